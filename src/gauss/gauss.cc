@@ -1,0 +1,2 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "gauss/gauss.h"

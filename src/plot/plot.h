@@ -1,0 +1,75 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_PLOT_PLOT_H_
+#define SOLVA_PLOT_PLOT_H_
+
+#include <string>
+
+#include "plot/canvas.h"
+#include "problem/realvec.h"
+
+namespace solva {
+
+// The texts of the ten drawing-settings fields; the defaults are the texts
+// the window opens with.
+struct DrawSettingsTexts {
+  std::string SrXb = "-0.1";  // edSrXb
+  std::string SrYb = "-0.1";  // edSrYb
+  std::string SrXe = "1.1";   // edSrXe
+  std::string SrYe = "1.1";   // edSrYe
+  std::string SrXc = "0.0";   // edSrXc
+  std::string SrYc = "0.0";   // edSrYc
+  std::string SrXs = "0.2";   // edSrXs
+  std::string SrYs = "0.2";   // edSrYs
+  std::string SgXs = "2";     // edSgXs
+  std::string SgYs = "2";     // edSgYs
+};
+
+// The eight check boxes of the drawing-settings page; all ticked at start.
+struct DrawFlags {
+  bool small = true;    // cbDrSmall
+  bool big = true;      // cbDrBig
+  bool axes = true;     // cbDrAxis
+  bool numbers = true;  // cbDrNumb
+  bool exact = true;    // cbDrExact
+  bool approx = true;   // cbDrApprox
+  bool gauss = true;    // cbDrGauss
+  bool fit = true;      // cbClipGa
+};
+
+// The plot variables, refilled by every drawing.
+struct PlotGeometry {
+  long double SrXb = 0.0L, SrYb = 0.0L, SrXe = 0.0L, SrYe = 0.0L;
+  long double SrXc = 0.0L, SrYc = 0.0L, SrXs = 0.0L, SrYs = 0.0L;
+  long double SrDX = 0.0L, SrDY = 0.0L;
+  int WkX0 = 0, WkY0 = 0, WkX1 = 0, WkY1 = 0;
+  int SgXs = 0, SgYs = 0;
+  int WkDX = 0, WkDY = 0;
+  int PW = 408, PH = 408;  // the drawing area's size at the last reading
+};
+
+// What the last calculation left for the curves. A null vector was not
+// produced by it (the calculation stopped before, or the step was skipped)
+// and its curve is not drawn.
+struct CurveSource {
+  long double a = 0.0L;
+  long double b = 0.0L;
+  int N = 0;
+  int NZ0 = 0;                     // 1..3, the exact solution
+  const RealVector* Z0 = nullptr;  // [1..N]
+  const RealVector* Z = nullptr;   // [1..N]
+  const RealVector* ZG = nullptr;  // [1..N]
+};
+
+// PaintPlot: reads the settings into `geom` (measuring the canvas), draws the
+// grid, and - when `curvesShown` (the plot button is shown) - the curves.
+// Throws CalcError (FpFault for arithmetic faults, or the message
+// "'<text>' is not a valid integer value") and stops drawing at the first
+// error; `geom` then holds what was read before the error. The caller shows
+// geom.PW and geom.PH in the size fields after the call, also after an error.
+// Clears and checks the floating-point flags itself.
+void PaintPlot(Canvas& canvas, const DrawSettingsTexts& settings, const DrawFlags& flags,
+               bool curvesShown, const CurveSource& curves, PlotGeometry& geom);
+
+}  // namespace solva
+
+#endif  // SOLVA_PLOT_PLOT_H_

@@ -1,0 +1,244 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "problem/convert.h"
+
+#include <locale.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <climits>
+#include <cmath>
+
+#include "problem/fpfault.h"
+
+namespace solva {
+namespace {
+
+// The "C" locale, so that a decimal point is a point whatever the process
+// locale says (the window toolkit sets the user's locale at start-up).
+locale_t CLocale() {
+  static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return loc;
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Correctly rounded value of a decimal text that strtold accepts.
+long double DecimalValue(const std::string& text) {
+  return strtold_l(text.c_str(), nullptr, CLocale());
+}
+
+// printf into a string in the "C" locale.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const locale_t old = uselocale(CLocale());
+  char buf[128];
+  const int len = snprintf(buf, sizeof buf, format, args...);
+  uselocale(old);
+  return std::string(buf, len > 0 ? static_cast<std::size_t>(len) : 0);
+}
+
+// A decimal view of a finite |x|: the digits d1 d2 ... and the number of
+// them that stand before the decimal point (`point`, which may be <= 0 or
+// beyond the digits: the value is 0.d1d2... * 10^point).
+struct Decimal {
+  std::string digits;
+  int point = 0;
+};
+
+// |x| correctly rounded to 18 significant digits.
+Decimal SignificantView(long double ax) {
+  Decimal v;
+  if (ax == 0.0L) {
+    v.digits = "0";
+    v.point = 1;
+    return v;
+  }
+  const std::string s = Format("%.17Le", ax);  // d.ddddddddddddddddde+X
+  const std::size_t e = s.find('e');
+  v.digits = s.substr(0, 1) + s.substr(2, e - 2);
+  v.point = std::atoi(s.c_str() + e + 1) + 1;
+  return v;
+}
+
+// |x| < 10 correctly rounded to 17 decimals.
+Decimal FixedView(long double ax) {
+  const std::string s = Format("%.17Lf", ax);  // d.ddddddddddddddddd (or dd. when it rounds to 10)
+  const std::size_t dot = s.find('.');
+  Decimal v;
+  v.digits = s.substr(0, dot) + s.substr(dot + 1);
+  v.point = static_cast<int>(dot);
+  return v;
+}
+
+// Keeps the first `keep` digits of v (keep may be <= 0), rounding at the
+// next digit with halves away from zero: a next digit of 5 or more rounds the
+// magnitude up. A carry out of the first digit prepends a 1 and moves the
+// point. Digits beyond the view count as 0.
+Decimal RoundAway(Decimal v, int keep) {
+  if (keep >= static_cast<int>(v.digits.size())) return v;
+  const bool up = keep >= 0 && v.digits[static_cast<std::size_t>(keep)] >= '5';
+  Decimal r;
+  r.point = v.point;
+  r.digits = keep > 0 ? v.digits.substr(0, static_cast<std::size_t>(keep)) : std::string();
+  if (!up) return r;
+  int i = static_cast<int>(r.digits.size()) - 1;
+  while (i >= 0 && r.digits[static_cast<std::size_t>(i)] == '9') {
+    r.digits[static_cast<std::size_t>(i)] = '0';
+    --i;
+  }
+  if (i >= 0) {
+    ++r.digits[static_cast<std::size_t>(i)];
+  } else {
+    // All kept digits were 9 (or none were kept): the value becomes 10^k.
+    r.digits.insert(r.digits.begin(), '1');
+    ++r.point;
+  }
+  return r;
+}
+
+std::string PadLeft(std::string text, int width) {
+  if (width > 255) width = 255;
+  if (width > static_cast<int>(text.size()))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string NonFiniteText(long double x) {
+  if (std::isnan(x)) return "Nan";
+  return x > 0 ? "+Inf" : "-Inf";
+}
+
+}  // namespace
+
+long double STRTOREAL(std::string_view text) {
+  // strtold raises the overflow and inexact flags for some texts; a
+  // conversion never reports a fault.
+  FpFlagsKeeper keep;
+
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  std::string int_digits, frac_digits, exp_digits;
+  char exp_sign = '+';
+  bool ok = true;
+  while (pos < text.size() && IsDigit(text[pos])) int_digits += text[pos++];
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) frac_digits += text[pos++];
+  }
+  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
+    ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) exp_sign = text[pos++];
+    while (pos < text.size() && IsDigit(text[pos])) exp_digits += text[pos++];
+    if (exp_digits.empty()) ok = false;  // an exponent needs a digit
+  }
+  if (pos != text.size()) ok = false;
+
+  const std::string mantissa = int_digits + frac_digits;
+  if (!ok) {
+    // The digits read before the offending character, as one whole number.
+    return mantissa.empty() ? 0.0L : DecimalValue(mantissa);
+  }
+  long double value = 0.0L;
+  if (!mantissa.empty()) {
+    std::string decimal = (int_digits.empty() ? "0" : int_digits) + "." +
+                          (frac_digits.empty() ? "0" : frac_digits);
+    if (!exp_digits.empty()) decimal += std::string("e") + exp_sign + exp_digits;
+    value = DecimalValue(decimal);
+  }
+  return negative ? -value : value;
+}
+
+std::string RealToSci(int width, long double x) {
+  FpFlagsKeeper keep;
+  if (!std::isfinite(x)) return PadLeft(NonFiniteText(x), width);
+  int digits = width - 8;
+  if (digits < 2) digits = 2;
+  if (digits > 18) digits = 18;
+
+  const long double ax = std::fabs(x);
+  std::string mant;
+  int exponent = 0;
+  if (ax == 0.0L) {
+    mant.assign(static_cast<std::size_t>(digits), '0');
+  } else {
+    const Decimal v = RoundAway(SignificantView(ax), digits);
+    mant = v.digits;
+    mant.resize(static_cast<std::size_t>(digits), '0');
+    exponent = v.point - 1;
+  }
+  std::string text(1, std::signbit(x) ? '-' : ' ');
+  text += mant[0];
+  text += '.';
+  text += mant.substr(1);
+  text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  text += Format("%04d", exponent < 0 ? -exponent : exponent);
+  return PadLeft(text, width);
+}
+
+std::string REALTOSTR(int width, int decimals, long double x) {
+  FpFlagsKeeper keep;
+  if (!std::isfinite(x)) return PadLeft(NonFiniteText(x), width);
+  const long double ax = std::fabs(x);
+  if (ax >= 0x1p120L) return RealToSci(width, x);
+  if (decimals < 0) decimals = 0;
+
+  const Decimal view = ax < 10.0L ? FixedView(ax) : SignificantView(ax);
+  const Decimal r = RoundAway(view, view.point + decimals);
+
+  // Integer part: the digits before the point, zeros where the view ends.
+  std::string int_part;
+  for (int i = 0; i < r.point; ++i)
+    int_part += i < static_cast<int>(r.digits.size()) ? r.digits[static_cast<std::size_t>(i)] : '0';
+  // Strip leading zeros of the fixed view ("07.5" cannot occur, "0.5" can).
+  std::size_t first = int_part.find_first_not_of('0');
+  int_part = first == std::string::npos ? "0" : int_part.substr(first);
+
+  std::string text = std::signbit(x) ? "-" : "";
+  text += int_part;
+  if (decimals > 0) {
+    text += '.';
+    for (int i = r.point; i < r.point + decimals; ++i)
+      text += (i >= 0 && i < static_cast<int>(r.digits.size()))
+                  ? r.digits[static_cast<std::size_t>(i)]
+                  : '0';
+  }
+  return PadLeft(text, width);
+}
+
+std::string IntToStr(long long v) { return Format("%lld", v); }
+
+int STRTOINT(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  long long value = 0;
+  bool any = false, ok = true;
+  for (; pos < text.size(); ++pos) {
+    if (!IsDigit(text[pos])) {
+      ok = false;
+      break;
+    }
+    any = true;
+    value = value * 10 + (text[pos] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) {
+      ok = false;
+      break;
+    }
+  }
+  if (negative) value = -value;
+  if (!ok || !any || value > INT_MAX || value < INT_MIN)
+    throw CalcError("'" + std::string(text) + "' is not a valid integer value");
+  return static_cast<int>(value);
+}
+
+}  // namespace solva

@@ -1,0 +1,52 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_PROBLEM_CONVERT_H_
+#define SOLVA_PROBLEM_CONVERT_H_
+
+#include <string>
+#include <string_view>
+
+namespace solva {
+
+// STRTOREAL: the value of a field's text. Never fails and never touches the
+// floating-point flags.
+//   Form: leading blanks (the space character only), an optional sign, digits,
+//   optionally "." and digits, optionally "E" or "e" with an optional sign and
+//   at least one digit; nothing may follow. Both digit runs of the mantissa
+//   may be empty (".5", "1.", "E5" and "" are well formed).
+//   A well-formed text gives its decimal value correctly rounded to extended
+//   precision (an infinity of its sign beyond the range; a lone sign gives a
+//   zero of that sign). A malformed text gives the mantissa digits read before
+//   the offending character taken as one whole number, with no point, sign or
+//   exponent applied: "1.5x" gives 15, "-2 " gives 2, "1,5" gives 1.
+long double STRTOREAL(std::string_view text);
+
+// REALTOSTR: fixed-point text of x with `decimals` decimals, right-aligned in
+// `width` characters and never cut (widths above 255 count as 255).
+//   NaN, +inf and -inf give "Nan", "+Inf", "-Inf". |x| >= 2^120 is written in
+//   the scientific form of RealToSci with the same width. Otherwise a minus
+//   sign when the sign bit is set (also for a value that rounds to zero), the
+//   integer part, and "." with the decimals when decimals > 0.
+//   Rounding: the value is first seen as a decimal - correctly rounded to 17
+//   decimals when |x| < 10, to 18 significant digits otherwise - and that view
+//   is rounded to `decimals` decimals with halves away from zero.
+std::string REALTOSTR(int width, int decimals, long double x);
+
+// The scientific form: D = width - 8 significant digits (2 <= D <= 18),
+// leading blanks up to the width, a sign character (blank or "-"), d.ddd,
+// "E", the exponent's sign and four exponent digits. The digits come from the
+// 18-significant-digit view of x rounded to D digits, halves away from zero.
+// RealToSci(23, x) is the 23-character form of the data file:
+// RealToSci(23, 0.5L) == " 5.00000000000000E-0001".
+std::string RealToSci(int width, long double x);
+
+// Decimal digits of v, "-" first when negative, no blanks.
+std::string IntToStr(long long v);
+
+// The strict integer conversion: optional leading blanks, an optional sign and
+// decimal digits within the 32-bit range, nothing else. Anything else throws
+// CalcError("'<text>' is not a valid integer value").
+int STRTOINT(std::string_view text);
+
+}  // namespace solva
+
+#endif  // SOLVA_PROBLEM_CONVERT_H_

@@ -1,0 +1,61 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_PROBLEM_FPFAULT_H_
+#define SOLVA_PROBLEM_FPFAULT_H_
+
+#include <fenv.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace solva {
+
+// An error that abandons the current calculation or drawing. Its message is
+// what the user sees in the error box (or on stderr of the command line).
+class CalcError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One of the three floating-point faults.
+class FpFault : public CalcError {
+ public:
+  using CalcError::CalcError;
+};
+
+inline constexpr const char* kInvalidOpMessage = "Invalid floating point operation";
+inline constexpr const char* kDivByZeroMessage = "Floating point division by zero";
+inline constexpr const char* kOverflowMessage = "Floating point overflow";
+
+// The x87 unit runs with every exception masked; faults are found through its
+// sticky flags instead of traps. A computation calls FpClear() once at its
+// start and FpCheck() at every step boundary and inside every loop that may
+// run long. Underflow, denormal and inexact are ignored.
+//
+// When several flags are up at one check, division by zero is named first and
+// overflow next: both produce infinities that later turn into invalid
+// operations, while a NaN never raises the other two.
+void FpClear();
+void FpCheck();
+
+// The message for the flags in `flags` (an FE_* mask), or "" when none of the
+// three is set.
+std::string FpMessage(int flags);
+
+// Saves the floating-point flags on construction and puts them back on
+// destruction, so that foreign code (the window toolkit, the C library's
+// formatting) run in the middle of a checked computation can neither raise
+// nor clear a fault.
+class FpFlagsKeeper {
+ public:
+  FpFlagsKeeper() { fegetexceptflag(&saved_, FE_ALL_EXCEPT); }
+  ~FpFlagsKeeper() { fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+  FpFlagsKeeper(const FpFlagsKeeper&) = delete;
+  FpFlagsKeeper& operator=(const FpFlagsKeeper&) = delete;
+
+ private:
+  fexcept_t saved_;
+};
+
+}  // namespace solva
+
+#endif  // SOLVA_PROBLEM_FPFAULT_H_

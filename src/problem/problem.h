@@ -1,0 +1,84 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_PROBLEM_PROBLEM_H_
+#define SOLVA_PROBLEM_PROBLEM_H_
+
+#include <cstdint>
+#include <string>
+
+#include "problem/realvec.h"
+
+namespace solva {
+
+// The problem variables of the program: the parameters of the integral
+// equation and its discretization, the solver's settings, the scalar results
+// of the last calculation and its vectors. The application owns one instance
+// for its whole run; the intake overwrites the parameters at the start of
+// every calculation and the run, the solver and the Gauss step fill the rest.
+struct ProblemVars {
+  long double a = 0.0L;     // lower limit of integration, s in [a, b]
+  long double b = 0.0L;     // upper limit of integration
+  long double c = 0.0L;     // left end of the x range [c, d]
+  long double d = 0.0L;     // right end of the x range
+  long double DL = 0.0L;    // error level of the right-hand side (a square)
+  long double H = 0.0L;     // error level of the operator (a square)
+  long double C1 = 0.0L;    // <= 1 fixed ALFA; > 1 discrepancy principle
+  long double ALFA = 0.0L;  // regularization parameter: start value, result
+  long double HS = 0.0L;    // step of the s grid, (b - a) / (N - 1)
+  long double AN2 = 0.0L;   // squared residual of the result
+  long double ALP = 0.0L;   // start point of AUMINM, then its minimum point
+  long double C2 = 0.0L;    // >= 1 switches AUMINM on; 1/C2 its tolerance
+  long double EPSF = 0.0L;  // tolerance of AUMINM on the function value
+  long double AMU = 0.0L;   // result of AUMINM
+  int M = 0;                // points of the x grid
+  int N = 0;                // points of the s grid
+  std::int64_t NWORK = 0;   // length of WORK: N*M + 10*N + 2*M
+  int IMAX = 0;             // iteration limit of the solver's searches
+  int IERR = 0;             // completion code of the solver
+  RealVector U0;            // [1..M] exact right-hand side A*Z0
+  RealVector WORK;          // [1..NWORK] solver workspace
+  RealVector Z0;            // [1..N] exact solution on the s grid
+  RealVector Z;             // [1..N] regularized solution
+  RealVector U;             // [1..M] image A*Z
+  int NZ0 = 0;              // chosen exact solution, 1..3
+};
+
+// The texts of the parameter fields, as typed, and the item index (0..2) of
+// the exact-solution list. The defaults are the texts the window opens with.
+struct ParamTexts {
+  std::string a = "0.0";               // meLimUp
+  std::string b = "1.0";               // meLimDn
+  std::string c = "-2.0";              // meLimLf
+  std::string d = "2.0";               // meLimRt
+  std::string n = "30";                // meScoInt
+  std::string m = "30";                // meScoRig
+  std::string de = "0.00000001";       // meEpsRig -> DL
+  std::string h = "0.0000000001";      // meEpsOpr -> H
+  std::string al = "0.0004";           // meBegPar -> ALFA
+  std::string imax = "1000";           // meScoItr
+  std::string c1 = "1.001";            // meRejim
+  int equation = 0;                    // cbEquatS item index
+};
+
+// The items of the exact-solution list, in order (index 0..2).
+extern const char* const kExactSolutionTexts[3];
+
+// The fixed values that every intake sets.
+inline constexpr long double kFixedALP = 0.0004L;
+inline constexpr long double kFixedC2 = 1e11L;
+inline constexpr long double kFixedEPSF = 1e-11L;
+
+// PARAMIN: takes the parameters from the field texts into `v`, in this order:
+// NZ0, a, b, c, d, N, M, DL, H, IMAX, C1, ALFA, then ALP, C2, EPSF. Every text
+// goes through STRTOREAL; N, M and IMAX are then rounded to the nearest
+// integer, halves to even.
+// Errors (the parameters read so far stay written):
+//   - a rounded value beyond the 64-bit range: FpFault "Invalid floating point
+//     operation";
+//   - a rounded value beyond the 32-bit range: CalcError naming the field;
+//   - an item index outside 0..2: CalcError.
+// The caller clears the floating-point flags before.
+void PARAMIN(const ParamTexts& texts, ProblemVars& v);
+
+}  // namespace solva
+
+#endif  // SOLVA_PROBLEM_PROBLEM_H_

@@ -1,0 +1,35 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_RUN_DOCALC_H_
+#define SOLVA_RUN_DOCALC_H_
+
+#include <string>
+#include <vector>
+
+#include "gauss/gauss.h"
+#include "plot/plot.h"
+#include "problem/problem.h"
+
+namespace solva {
+
+// Everything a calculation leaves behind, owned by the application for its
+// whole run: the problem variables with the vectors of the last calculation,
+// the Gauss step's variables, and the report lines (UTF-8, no line ends).
+struct CalcState {
+  ProblemVars vars;
+  GaussVars gauss;
+  std::vector<std::string> report;
+  // The curves the last calculation produced (pointers into vars and gauss).
+  CurveSource curves;
+};
+
+// DOCALC: one whole calculation. Empties the report, takes the parameters
+// from `texts` (PARAMIN), runs the model problem and the solver (RUNCALC,
+// writing "dat.dat" into `dir`) and the Gauss step (GAUSSREF).
+// Throws CalcError (FpFault for the floating-point faults) when the
+// calculation is abandoned; the report keeps the lines written so far.
+// Parameters it cannot use are refused before anything is written.
+void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir = ".");
+
+}  // namespace solva
+
+#endif  // SOLVA_RUN_DOCALC_H_

@@ -1,0 +1,55 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_SOLVER_REGSOL_H_
+#define SOLVA_SOLVER_REGSOL_H_
+
+#include <cstdint>
+
+#include "problem/realvec.h"
+
+namespace solva {
+
+// Completion codes of REGSOL.
+inline constexpr int kIerrOk = 0;            // solution found (fixed ALFA, or |RHO| <= EPS)
+inline constexpr int kIerrBracketOk = 1;     // |RHO| <= EPS in the bracketing phase
+inline constexpr int kIerrShortWork = 64;    // NWORK < M*N + 10*N + 2*M
+inline constexpr int kIerrDoubling = 65;     // ALFA doubled IMAX times
+inline constexpr int kIerrSecant = 66;       // chord counter reached IMAX, secant phase
+inline constexpr int kIerrBracket = 67;      // chord counter reached IMAX, bracketing phase
+inline constexpr int kIerrZeroAlfa = 68;     // ALFA = 0 with C1 > 1
+inline constexpr int kIerrNoBracket = 69;    // AUMINM found no bracket (its code 3)
+inline constexpr int kIerrGoldenLimit = 70;  // AUMINM reached IMAX golden iterations (code 1)
+inline constexpr int kIerrMLessN = 71;       // M < N: nothing is touched
+
+// The workspace length REGSOL needs: M*N + 10*N + 2*M, in 64 bits.
+std::int64_t RegsolWorkLength(int N, int M);
+
+// REGSOL: the regularized solution Z of A z = U on the s grid (see solver/
+// for the method). Arguments in this order; scalars by reference.
+//   U      in   [1..M] right-hand side
+//   a, b   in   s range; c, d in x range
+//   N, M   in   grid sizes
+//   Z      out  [1..N] solution
+//   AN2    out  squared residual
+//   DL, H  in   error levels (squares)
+//   C1     in   <= 1 fixed ALFA; > 1 discrepancy principle, EPS = (C1-1)*DL
+//   IMAX   in   iteration limit of every search (a limit below 1 counts as 1)
+//   ALFA   in/out
+//   WORK   work [1..NWORK]
+//   NWORK  in
+//   IERR   out  completion code (above)
+//   AMU    out  result of AUMINM
+//   C2     in   >= 1 runs AUMINM in every pass
+//   ALP    in/out start and final point of AUMINM
+//   EPSF   in   AUMINM's tolerance on the function value
+// Floating-point faults: the caller clears the flags before the call; REGSOL
+// checks them after each step and each trial and throws FpFault at the first
+// one, leaving its outputs as far as they were written.
+void REGSOL(RealView U, const long double& a, const long double& b, const long double& c,
+            const long double& d, const int& N, const int& M, RealView Z, long double& AN2,
+            const long double& DL, const long double& H, const long double& C1, const int& IMAX,
+            long double& ALFA, RealView WORK, const std::int64_t& NWORK, int& IERR,
+            long double& AMU, const long double& C2, long double& ALP, const long double& EPSF);
+
+}  // namespace solva
+
+#endif  // SOLVA_SOLVER_REGSOL_H_
