@@ -1,0 +1,1 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
