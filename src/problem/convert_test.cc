@@ -1,0 +1,183 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "problem/convert.h"
+
+#include <fenv.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <regex>
+
+#include "gtest/gtest.h"
+#include "problem/fpfault.h"
+
+namespace solva {
+namespace {
+
+constexpr long double kInf = std::numeric_limits<long double>::infinity();
+
+struct TextCase {
+  const char* text;
+  long double value;
+};
+
+// Well-formed texts give their decimal value correctly rounded; malformed
+// ones the mantissa digits read before the offending character.
+const TextCase kTextCases[] = {
+    {"0.0", 0.0L},      {"1.0", 1.0L},       {"-2.0", -2.0L},     {"30", 30.0L},
+    {"1e-3", 0.001L},   {"+1E-3", 0.001L},   {".001", 0.001L},    {"0.1", 0.1L},
+    {".5", 0.5L},       {"1.", 1.0L},        {"E5", 0.0L},        {"", 0.0L},
+    {"   3.25", 3.25L}, {"0.00000001", 1e-8L}, {"1e99999", kInf},  {"-1e99999", -kInf},
+    {"1e-99999", 0.0L}, {"30.5", 30.5L},
+    // Malformed: no message, the digits read so far as one whole number.
+    {"0,5", 0.0L},      {"2,5", 2.0L},       {"1,5", 1.0L},       {"1.5x", 15.0L},
+    {"1.0 ", 10.0L},    {"-2 ", 2.0L},       {"1E", 1.0L},        {"1e+", 1.0L},
+    {"1.2.3", 12.0L},   {"\t3", 0.0L},       {"abc", 0.0L},       {"12.5e3x", 125.0L},
+};
+
+TEST(STRTOREAL, GivesTheValueOfEveryTextForm) {
+  for (const TextCase& c : kTextCases) {
+    SCOPED_TRACE(std::string("text '") + c.text + "'");
+    EXPECT_EQ(STRTOREAL(c.text), c.value);
+  }
+}
+
+TEST(STRTOREAL, LoneSignGivesZeroOfThatSign) {
+  EXPECT_EQ(STRTOREAL("-"), 0.0L);
+  EXPECT_TRUE(std::signbit(STRTOREAL("-")));
+  EXPECT_FALSE(std::signbit(STRTOREAL("+")));
+  EXPECT_FALSE(std::signbit(STRTOREAL("-2 ")));  // malformed: the sign is not applied
+}
+
+TEST(STRTOREAL, NeverRaisesAFloatingPointFlag) {
+  FpClear();
+  EXPECT_EQ(STRTOREAL("1e99999"), kInf);
+  EXPECT_EQ(STRTOREAL("1e-99999"), 0.0L);
+  EXPECT_EQ(STRTOREAL("0.1"), 0.1L);
+  EXPECT_EQ(fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+struct FixedCase {
+  int width, decimals;
+  long double value;
+  const char* text;
+};
+
+const FixedCase kFixedCases[] = {
+    {11, 7, 0.5L, "  0.5000000"},
+    {12, 9, 1.001L, " 1.001000000"},
+    {20, 15, 1e-8L, "   0.000000010000000"},
+    {20, 15, (1.001L - 1.0L) * 1e-8L, "   0.000000000010000"},
+    {11, 7, 12345.678901234L, "12345.6789012"},  // longer than the width: never cut
+    {12, 9, 1e11L, "100000000000.000000000"},
+    {11, 7, -0.00000004L, " -0.0000000"},       // rounds to zero, keeps its sign
+    {11, 7, -0.000000001L, " -0.0000000"},
+    {11, 7, -0.0L, " -0.0000000"},
+    {4, 2, 0.0L, "0.00"},
+    {4, 2, 0.2L, "0.20"},
+    {4, 2, -0.1L, "-0.10"},
+    {4, 2, 12.5L, "12.50"},
+    {0, 2, 0.125L, "0.13"},    // halves away from zero
+    {0, 2, -0.125L, "-0.13"},
+    {0, 0, 2.5L, "3"},
+    {0, 0, 0.4L, "0"},
+    {0, 3, 9.9995L, "10.000"},  // the carry reaches the integer part
+    {0, 2, 99.999L, "100.00"},
+    // The 17-decimal view of 0.1049999999999999999 is 0.10500000000000000,
+    // which then rounds up.
+    {0, 2, 0.1049999999999999999L, "0.11"},
+    {0, 1, 123456789012345678901234.0L, "123456789012345679000000.0"},  // 18 digits, then zeros
+    {11, 7, std::numeric_limits<long double>::quiet_NaN(), "        Nan"},
+    {5, 1, kInf, " +Inf"},
+    {5, 1, -kInf, " -Inf"},
+    {11, 7, 0x1p120L, " 1.33E+0036"},  // huge values take the scientific form
+};
+
+TEST(REALTOSTR, WritesTheFixedForm) {
+  for (const FixedCase& c : kFixedCases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width << " decimals " << c.decimals);
+    EXPECT_EQ(REALTOSTR(c.width, c.decimals, c.value), c.text);
+  }
+}
+
+TEST(REALTOSTR, WidthAbove255CountsAs255) {
+  EXPECT_EQ(REALTOSTR(300, 0, 1.0L).size(), 255u);
+  EXPECT_EQ(REALTOSTR(255, 0, 1.0L).size(), 255u);
+}
+
+const std::pair<long double, const char*> kSciCases[] = {
+    {1.0L, " 1.00000000000000E+0000"},
+    {0.0004L, " 4.00000000000000E-0004"},
+    {-2.5L, "-2.50000000000000E+0000"},
+    {0.5L, " 5.00000000000000E-0001"},
+    {0.0L, " 0.00000000000000E+0000"},
+    {1e11L, " 1.00000000000000E+0011"},
+    {1e-11L, " 1.00000000000000E-0011"},
+    {30.0L, " 3.00000000000000E+0001"},
+    {9.9999999999999999L, " 1.00000000000000E+0001"},  // the carry moves into the exponent
+    {1.000000000000005L, " 1.00000000000001E+0000"},   // half away from zero
+    {-1.000000000000005L, "-1.00000000000001E+0000"},
+    {1e-4900L, " 1.00000000000000E-4900"},
+    {std::numeric_limits<long double>::max(), " 1.18973149535723E+4932"},
+};
+
+TEST(RealToSci, WritesThe23CharacterForm) {
+  for (const auto& [value, text] : kSciCases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(RealToSci(23, value), text);
+  }
+}
+
+TEST(RealToSci, ClampsTheDigitCountAndPadsWideFields) {
+  EXPECT_EQ(RealToSci(5, 1.5L), " 1.5E+0000");      // at least 2 digits
+  EXPECT_EQ(RealToSci(30, 1.0L), "     1.00000000000000000E+0000");  // at most 18 digits
+}
+
+// Reading the 23-character form back gives the value to within half a unit
+// of its 15th digit; the 18-digit view in between may add at most 0.0005 of a
+// unit more.
+TEST(RealToSci, ReadsBackToFifteenDigits) {
+  const std::regex form(R"([ -][0-9]\.[0-9]{14}E[+-][0-9]{4})");
+  std::mt19937_64 rng(20261216);
+  std::uniform_real_distribution<double> mant(1.0, 10.0);
+  std::uniform_int_distribution<int> exp10(-300, 300);
+  for (int k = 0; k < 3000; ++k) {
+    long double x = static_cast<long double>(mant(rng)) *
+                    (1.0L + static_cast<long double>(rng() >> 11) * 0x1p-80L);
+    const int e = exp10(rng);
+    x *= powl(10.0L, static_cast<long double>(e));
+    if (k % 2) x = -x;
+    const std::string text = RealToSci(23, x);
+    ASSERT_EQ(text.size(), 23u);
+    ASSERT_TRUE(std::regex_match(text, form)) << text;
+    const long double back = STRTOREAL(text.substr(text[0] == ' ' ? 1 : 0));
+    const int digit_exp = std::stoi(text.substr(19));
+    const long double unit = powl(10.0L, static_cast<long double>(digit_exp - 14));
+    EXPECT_LE(fabsl(back - x), unit * 0.5005L) << text;
+  }
+}
+
+TEST(STRTOINT, AcceptsOnlyWholeNumbersInThe32BitRange) {
+  EXPECT_EQ(STRTOINT("2"), 2);
+  EXPECT_EQ(STRTOINT("  -3"), -3);
+  EXPECT_EQ(STRTOINT("+7"), 7);
+  EXPECT_EQ(STRTOINT("-2147483648"), -2147483647 - 1);
+  for (const char* bad : {"", " ", "2 ", "2.0", "abc", "-", "2147483648", "1e3", "0x10"}) {
+    SCOPED_TRACE(bad);
+    try {
+      STRTOINT(bad);
+      ADD_FAILURE() << "accepted";
+    } catch (const CalcError& e) {
+      EXPECT_EQ(e.what(), "'" + std::string(bad) + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST(IntToStr, WritesPlainDigits) {
+  EXPECT_EQ(IntToStr(30), "30");
+  EXPECT_EQ(IntToStr(-5), "-5");
+  EXPECT_EQ(IntToStr(0), "0");
+}
+
+}  // namespace
+}  // namespace solva
