@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <regex>
 
 #include "gtest/gtest.h"
 #include "problem/fpfault.h"
@@ -133,11 +132,20 @@ TEST(RealToSci, ClampsTheDigitCountAndPadsWideFields) {
   EXPECT_EQ(RealToSci(30, 1.0L), "     1.00000000000000000E+0000");  // at most 18 digits
 }
 
+// " d.ddddddddddddddE+dddd" with a blank or "-" first.
+bool IsE23(const std::string& t) {
+  if (t.size() != 23 || (t[0] != ' ' && t[0] != '-') || t[2] != '.' || t[17] != 'E' ||
+      (t[18] != '+' && t[18] != '-'))
+    return false;
+  for (int i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22})
+    if (t[static_cast<std::size_t>(i)] < '0' || t[static_cast<std::size_t>(i)] > '9') return false;
+  return true;
+}
+
 // Reading the 23-character form back gives the value to within half a unit
 // of its 15th digit; the 18-digit view in between may add at most 0.0005 of a
 // unit more.
 TEST(RealToSci, ReadsBackToFifteenDigits) {
-  const std::regex form(R"([ -][0-9]\.[0-9]{14}E[+-][0-9]{4})");
   std::mt19937_64 rng(20261216);
   std::uniform_real_distribution<double> mant(1.0, 10.0);
   std::uniform_int_distribution<int> exp10(-300, 300);
@@ -148,8 +156,7 @@ TEST(RealToSci, ReadsBackToFifteenDigits) {
     x *= powl(10.0L, static_cast<long double>(e));
     if (k % 2) x = -x;
     const std::string text = RealToSci(23, x);
-    ASSERT_EQ(text.size(), 23u);
-    ASSERT_TRUE(std::regex_match(text, form)) << text;
+    ASSERT_TRUE(IsE23(text)) << text;
     const long double back = STRTOREAL(text.substr(text[0] == ' ' ? 1 : 0));
     const int digit_exp = std::stoi(text.substr(19));
     const long double unit = powl(10.0L, static_cast<long double>(digit_exp - 14));
