@@ -1,10 +1,14 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include <QApplication>
-#include <QLabel>
+
+#include "ui/fmmain.h"
+#include "ui/pictures.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QLabel label("SOLVA");
-  label.show();
+  QApplication::setWindowIcon(solva::HandshakeIcon());
+  // The main window creates the author and about windows, hidden.
+  solva::fmMain window;
+  window.show();
   return app.exec();
 }

@@ -1,0 +1,19 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "ui/fmabout.h"
+
+#include <QPlainTextEdit>
+
+#include "ui/secondary.h"
+
+namespace solva {
+
+fmAbout::fmAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("fmAbout");
+  setWindowTitle(QStringLiteral("О программе"));
+  // No icon of its own: the window shows the application's icon.
+  mmAbout = SetUpMemoWindow(this, "mmAbout", 471, 338);
+  mmAbout->setPlainText(
+      QStringLiteral("   Программа SOLVA предназначена для изучения регуляризованного решения ..."));
+}
+
+}  // namespace solva

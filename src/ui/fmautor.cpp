@@ -1,0 +1,28 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "ui/fmautor.h"
+
+#include <QPlainTextEdit>
+
+#include "ui/pictures.h"
+#include "ui/secondary.h"
+
+namespace solva {
+
+fmAutor::fmAutor(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("fmAutor");
+  setWindowTitle(QStringLiteral("Об авторе"));
+  setWindowIcon(HardHatIcon());
+  mmAutor = SetUpMemoWindow(this, "mmAutor", 265, 111);
+  // Eight lines, the sixth one empty.
+  mmAutor->setPlainText(QStringLiteral(
+      "SOLVA, версия 1.0\n"
+      "Регуляризация интегральных\n"
+      "уравнений Фредгольма 1-го рода\n"
+      "сглаживающим функционалом.\n"
+      "Учебно-исследовательская программа.\n"
+      "\n"
+      "Разработка: команда проекта SOLVA\n"
+      "Свободное использование в обучении."));
+}
+
+}  // namespace solva

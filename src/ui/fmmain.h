@@ -1,0 +1,153 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_UI_FMMAIN_H_
+#define SOLVA_UI_FMMAIN_H_
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+#include "plot/plot.h"
+#include "run/docalc.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace solva {
+
+class PaintBox;
+class fmAbout;
+class fmAutor;
+
+// The main window "SOLVA": the parameters, the report, the plot and the
+// drawing settings on four pages, the button panel on the right, the menu
+// bar and the status bar. Every control carries its form name as its
+// objectName. The handlers keep the form's names; the calculation and the
+// plot are the core's DOCALC and PaintPlot, the window only feeds them the
+// field texts and shows what they produce.
+class fmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window, then (as the program start does) the hidden author
+  // and about windows.
+  explicit fmMain(QWidget* parent = nullptr);
+  ~fmMain() override;
+
+  // Shows an error message to the user. The default is the standard error
+  // box; tests put in a function that records the message instead.
+  using ErrorReporter = std::function<void(const QString& message)>;
+  void setErrorReporter(ErrorReporter reporter);
+
+  // What the last calculation left (read by the tests).
+  const CalcState& calcState() const { return state_; }
+
+  // The handlers of the form.
+  void bbCalculClick();
+  void bbBuildGrfClick();
+  void ParameterSettings1Click();
+  void ViewResult1Click();
+  void DrawingGraphics1Click();
+  void DrawingSettings1Click();
+  void meLimUpChange();
+  void About1Click();
+  void Autor1Click();
+  void Quit1Click();
+
+  // Why the plot is drawn: an explicit drawing (a click into the area or the
+  // plot command) reports every error; a paint reports an error only when it
+  // differs from the last one reported (see pbDrawAreaPaint).
+  enum class DrawReason { kAreaPaint, kWindowPaint, kExplicit };
+  void pbDrawAreaPaint(DrawReason reason);
+
+  // Controls (owned by the window through Qt's parent chain).
+  QTabWidget* pcPage;
+  QWidget* tsParamSet;
+  QWidget* tsResult;
+  QWidget* tsDrawing;
+  QWidget* tsDrawSet;
+  QWidget* pnPanel;
+  QPushButton* bbCalcul;
+  QPushButton* bbBuildGrf;
+  QPushButton* bbParamSet;
+  QPushButton* bbDrawSet;
+  QPushButton* bbResult;
+  QComboBox* cbMethod;
+  QComboBox* cbEquatS;
+  QLineEdit* meLimUp;
+  QLineEdit* meLimDn;
+  QLineEdit* meLimLf;
+  QLineEdit* meLimRt;
+  QLineEdit* meScoInt;
+  QLineEdit* meScoRig;
+  QLineEdit* meEpsRig;
+  QLineEdit* meEpsOpr;
+  QLineEdit* meBegPar;
+  QLineEdit* meScoItr;
+  QLineEdit* meRejim;
+  QLineEdit* meNevArg;
+  QLineEdit* meNevFun;
+  QLineEdit* meBegArg;
+  QPlainTextEdit* mmOtchet;
+  PaintBox* pbDrawArea;
+  QLineEdit* edSrXb;
+  QLineEdit* edSrXe;
+  QLineEdit* edSrYb;
+  QLineEdit* edSrYe;
+  QLineEdit* edSrXc;
+  QLineEdit* edSrYc;
+  QLineEdit* edSrXs;
+  QLineEdit* edSrYs;
+  QLineEdit* edSgXs;
+  QLineEdit* edSgYs;
+  QLineEdit* meWkSizeX;
+  QLineEdit* meWkSizeY;
+  QCheckBox* cbDrBig;
+  QCheckBox* cbDrSmall;
+  QCheckBox* cbDrAxis;
+  QCheckBox* cbDrNumb;
+  QCheckBox* cbDrExact;
+  QCheckBox* cbDrApprox;
+  QCheckBox* cbDrGauss;
+  QCheckBox* cbClipGa;
+  fmAbout* about;
+  fmAutor* autor;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void BuildMenu();
+  QWidget* BuildPanel();
+  QWidget* BuildParamPage();
+  QWidget* BuildResultPage();
+  QWidget* BuildDrawingPage();
+  QWidget* BuildDrawSetPage();
+  void FormCreate();
+  void ConnectSignals();
+
+  ParamTexts ReadParamTexts() const;
+  DrawSettingsTexts ReadDrawSettingsTexts() const;
+  DrawFlags ReadDrawFlags() const;
+  QSize DrawAreaSize() const;
+  void DrawingFailed(const QString& message, DrawReason reason);
+
+  CalcState state_;
+  PlotGeometry geom_;
+  ErrorReporter reportError_;
+  // The message of the last drawing error reported; a paint that fails with
+  // the same message stays silent, so that closing the error box (which may
+  // repaint the window) does not raise the box again.
+  QString lastDrawError_;
+};
+
+}  // namespace solva
+
+#endif  // SOLVA_UI_FMMAIN_H_

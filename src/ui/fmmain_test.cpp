@@ -1,0 +1,415 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+// The main window driven through its controls, offscreen. Error boxes are
+// replaced by a recorder, except in the one test that closes a real box.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "problem/fpfault.h"
+#include "run/docalc.h"
+#include "ui/fmabout.h"
+#include "ui/fmautor.h"
+#include "ui/fmmain.h"
+#include "ui/paintbox.h"
+
+using solva::fmMain;
+
+namespace {
+
+// Pixels of one exact colour in the plot's picture.
+int CountPixels(const QImage& image, QRgb color) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) count += (line[x] & 0xFFFFFF) == (color & 0xFFFFFF);
+  }
+  return count;
+}
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kGreen = qRgb(0, 128, 0);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+QStringList MemoLines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+
+}  // namespace
+
+class FmMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void startState();
+  void startTexts_data();
+  void startTexts();
+  void navigation_data();
+  void navigation();
+  void parameterChangeHidesPlotButton_data();
+  void parameterChangeHidesPlotButton();
+  void inertMenuItemsDoNothing();
+  void aboutAndAuthorWindowsOpenOnce();
+  void drawBeforeCalculationShowsGridOnly();
+  void sizeFieldsFollowTheDrawingArea();
+  void drawingErrorIsReportedOncePerCause();
+  void realErrorBoxCanBeClosed();
+  void calculateWithDefaults();
+  void faultShowsErrorAndWindowGoesOn();
+
+ private:
+  QAction* Action(const char* name) { return window_->findChild<QAction*>(name); }
+  void ShowWindow() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<fmMain> window_;
+  QStringList errors_;
+};
+
+void FmMainTest::initTestCase() {
+  // The calculation writes dat.dat into the current directory.
+  QVERIFY(dir_.isValid());
+  QVERIFY(QDir::setCurrent(dir_.path()));
+}
+
+void FmMainTest::init() {
+  errors_.clear();
+  window_ = std::make_unique<fmMain>();
+  window_->setErrorReporter([this](const QString& message) { errors_ << message; });
+}
+
+void FmMainTest::cleanup() { window_.reset(); }
+
+void FmMainTest::startState() {
+  fmMain& w = *window_;
+  QCOMPARE(w.objectName(), QString("fmMain"));
+  QCOMPARE(w.windowTitle(), QString("SOLVA"));
+  QCOMPARE(w.pcPage->currentWidget(), w.tsParamSet);
+  const QStringList captions = {"  Параметры уравнения  ", "   Отчет  ", "  График   ",
+                                "  Графические параметры  "};
+  QCOMPARE(w.pcPage->count(), 4);
+  for (int i = 0; i < 4; ++i) QCOMPARE(w.pcPage->tabText(i), captions[i]);
+  QCOMPARE(w.cbMethod->currentText(), QString("Уравнение Эйлера"));
+  QCOMPARE(w.cbEquatS->currentText(),
+           QString("(Exp(-(s-0.3)^2/0.03)+Exp(-(s-0.7)^2/0.03))/0.955040800-0.0521309113"));
+  QCOMPARE(w.cbEquatS->count(), 3);
+  QVERIFY(!w.cbMethod->isEditable());
+  QVERIFY(!w.cbEquatS->isEditable());
+  for (QCheckBox* box : w.findChildren<QCheckBox*>()) QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+  QCOMPARE(w.findChildren<QCheckBox*>().size(), 8);
+  QVERIFY(w.bbBuildGrf->isHidden());
+  QCOMPARE(w.bbBuildGrf->text(), QString("Построить график  "));
+  QVERIFY(!w.meWkSizeX->isEnabled());
+  QVERIFY(!w.meWkSizeY->isEnabled());
+  QVERIFY(w.about->isHidden());
+  QVERIFY(w.autor->isHidden());
+}
+
+void FmMainTest::startTexts_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("text");
+  const char* const rows[][2] = {
+      {"meLimUp", "0.0"},      {"meLimDn", "1.0"},        {"meLimLf", "-2.0"},
+      {"meLimRt", "2.0"},      {"meScoInt", "30"},        {"meScoRig", "30"},
+      {"meEpsRig", "0.00000001"}, {"meEpsOpr", "0.0000000001"}, {"meBegPar", "0.0004"},
+      {"meScoItr", "1000"},    {"meRejim", "1.001"},      {"meNevArg", "0.0"},
+      {"meNevFun", "0.0"},     {"meBegArg", "0.0"},       {"edSrXb", "-0.1"},
+      {"edSrXe", "1.1"},       {"edSrYb", "-0.1"},        {"edSrYe", "1.1"},
+      {"edSrXc", "0.0"},       {"edSrYc", "0.0"},         {"edSrXs", "0.2"},
+      {"edSrYs", "0.2"},       {"edSgXs", "2"},           {"edSgYs", "2"},
+      {"meWkSizeX", "408"},    {"meWkSizeY", "408"},
+  };
+  for (const auto& row : rows) QTest::newRow(row[0]) << QString(row[0]) << QString::fromUtf8(row[1]);
+}
+
+void FmMainTest::startTexts() {
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  auto* edit = window_->findChild<QLineEdit*>(field);
+  QVERIFY(edit);
+  QCOMPARE(edit->text(), text);
+}
+
+void FmMainTest::navigation_data() {
+  QTest::addColumn<QString>("trigger");
+  QTest::addColumn<QString>("page");
+  QTest::newRow("bbParamSet") << "bbParamSet" << "tsParamSet";
+  QTest::newRow("bbResult") << "bbResult" << "tsResult";
+  QTest::newRow("bbDrawSet") << "bbDrawSet" << "tsDrawSet";
+  QTest::newRow("Parameter Settings") << "ParameterSettings1" << "tsParamSet";
+  QTest::newRow("View Result") << "ViewResult1" << "tsResult";
+  QTest::newRow("Drawing Graphics") << "DrawingGraphics1" << "tsDrawing";
+  QTest::newRow("Drawing Settings") << "DrawingSettings1" << "tsDrawSet";
+  QTest::newRow("Draw Graphics") << "DrawGraphics1" << "tsDrawing";
+}
+
+void FmMainTest::navigation() {
+  QFETCH(QString, trigger);
+  QFETCH(QString, page);
+  ShowWindow();
+  // Start from another page than the one expected.
+  window_->pcPage->setCurrentIndex(page == "tsResult" ? 0 : 1);
+  if (auto* button = window_->findChild<QPushButton*>(trigger)) {
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else {
+    QAction* action = Action(qPrintable(trigger));
+    QVERIFY(action);
+    action->trigger();
+  }
+  QCOMPARE(window_->pcPage->currentWidget()->objectName(), page);
+  QVERIFY(errors_.isEmpty());
+  // Switching pages changes nothing else.
+  QVERIFY(window_->bbBuildGrf->isHidden());
+}
+
+void FmMainTest::parameterChangeHidesPlotButton_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<bool>("hides");
+  for (const char* name : {"meLimUp", "meLimDn", "meLimLf", "meLimRt", "meScoInt", "meScoRig",
+                           "meEpsRig", "meEpsOpr", "meBegPar", "meScoItr", "meRejim", "meNevArg",
+                           "meNevFun", "meBegArg", "cbMethod", "cbEquatS"}) {
+    QTest::newRow(name) << QString(name) << true;
+  }
+  for (const char* name : {"edSrXb", "edSrYe", "edSgXs", "cbDrExact", "cbClipGa"}) {
+    QTest::newRow(name) << QString(name) << false;
+  }
+}
+
+void FmMainTest::parameterChangeHidesPlotButton() {
+  QFETCH(QString, control);
+  QFETCH(bool, hides);
+  ShowWindow();
+  // The calculation command shows the button before it calculates.
+  window_->bbCalculClick();
+  QVERIFY(!window_->bbBuildGrf->isHidden());
+  if (auto* edit = window_->findChild<QLineEdit*>(control)) {
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_0);
+  } else if (auto* list = window_->findChild<QComboBox*>(control)) {
+    list->setCurrentIndex(1);
+  } else {
+    auto* box = window_->findChild<QCheckBox*>(control);
+    QVERIFY(box);
+    box->click();
+  }
+  QCOMPARE(window_->bbBuildGrf->isHidden(), hides);
+}
+
+void FmMainTest::inertMenuItemsDoNothing() {
+  ShowWindow();
+  window_->pcPage->setCurrentWidget(window_->tsDrawSet);
+  window_->mmOtchet->setPlainText("kept");
+  for (const char* name : {"Save1", "SaveAs1", "Load1", "Solvermethod1", "SetEquval1",
+                           "Configurations1", "Use1"}) {
+    QAction* action = Action(name);
+    QVERIFY2(action && action->isEnabled(), name);
+    QVERIFY(action->shortcut().isEmpty());
+    action->trigger();
+    QCOMPARE(window_->pcPage->currentWidget(), window_->tsDrawSet);
+    QVERIFY(window_->bbBuildGrf->isHidden());
+    QCOMPARE(window_->mmOtchet->toPlainText(), QString("kept"));
+    QVERIFY(window_->about->isHidden() && window_->autor->isHidden());
+    QVERIFY(window_->isVisible());
+  }
+  QVERIFY(errors_.isEmpty());
+}
+
+void FmMainTest::aboutAndAuthorWindowsOpenOnce() {
+  ShowWindow();
+  Action("About1")->trigger();
+  Action("About1")->trigger();
+  int aboutWindows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    aboutWindows += widget->objectName() == "fmAbout" && widget->isVisible();
+  }
+  QCOMPARE(aboutWindows, 1);
+  QCOMPARE(window_->about->windowTitle(), QString("О программе"));
+  const QStringList aboutLines = MemoLines(window_->about->mmAbout);
+  QCOMPARE(aboutLines.size(), 1);
+  QVERIFY(aboutLines[0].startsWith("   ") && aboutLines[0].endsWith("..."));
+
+  Action("Autor1")->trigger();
+  QVERIFY(window_->about->isVisible() && window_->autor->isVisible());
+  QCOMPARE(window_->autor->windowTitle(), QString("Об авторе"));
+  const QStringList autorLines = MemoLines(window_->autor->mmAutor);
+  QCOMPARE(autorLines.size(), 8);
+  QVERIFY(autorLines[5].isEmpty());
+
+  // Modeless: the main window goes on taking input meanwhile.
+  QTest::mouseClick(window_->bbResult, Qt::LeftButton);
+  QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
+
+  // Closing only hides; the next "About" shows the same window with its text.
+  window_->about->mmAbout->setPlainText("typed");
+  window_->about->close();
+  QVERIFY(window_->about->isHidden());
+  Action("About1")->trigger();
+  QVERIFY(window_->about->isVisible());
+  QCOMPARE(window_->about->mmAbout->toPlainText(), QString("typed"));
+}
+
+void FmMainTest::drawBeforeCalculationShowsGridOnly() {
+  ShowWindow();
+  Action("DrawGraphics1")->trigger();
+  QCOMPARE(window_->pcPage->currentWidget(), window_->tsDrawing);
+  QVERIFY(errors_.isEmpty());
+  const QImage& image = window_->pbDrawArea->image();
+  QCOMPARE(image.size(), window_->pbDrawArea->size());
+  QVERIFY(CountPixels(image, kBlack) > 0);
+  QCOMPARE(CountPixels(image, kRed), 0);
+  QCOMPARE(CountPixels(image, kBlue), 0);
+  QCOMPARE(CountPixels(image, kGreen), 0);
+}
+
+void FmMainTest::sizeFieldsFollowTheDrawingArea() {
+  ShowWindow();
+  window_->DrawingGraphics1Click();
+  window_->resize(window_->width() + 60, window_->height() + 30);
+  QTRY_COMPARE(window_->meWkSizeX->text(), QString::number(window_->pbDrawArea->width()));
+  QCOMPARE(window_->meWkSizeY->text(), QString::number(window_->pbDrawArea->height()));
+
+  // On another page the window's own paint measures the area.
+  window_->ParameterSettings1Click();
+  window_->resize(window_->width() - 100, window_->height() - 50);
+  QTRY_COMPARE(window_->meWkSizeX->text(), QString::number(window_->tsParamSet->width()));
+  QCOMPARE(window_->meWkSizeY->text(), QString::number(window_->tsParamSet->height()));
+  QVERIFY(errors_.isEmpty());
+}
+
+void FmMainTest::drawingErrorIsReportedOncePerCause() {
+  ShowWindow();
+  window_->edSgXs->setText("x");
+  const QString bad = "'x' is not a valid integer value";
+
+  // The plot command reports the error at once ...
+  Action("DrawGraphics1")->trigger();
+  QCOMPARE(errors_, QStringList{bad});
+  // ... and the repaints that follow stay silent.
+  window_->pbDrawArea->repaint();
+  window_->repaint();
+  QTest::qWait(20);
+  QCOMPARE(errors_.size(), 1);
+
+  // A click is an explicit drawing and reports again.
+  QTest::mouseClick(window_->pbDrawArea, Qt::LeftButton);
+  QCOMPARE(errors_.size(), 2);
+
+  // A changed setting with a new error: the next paint reports it, once.
+  window_->edSgXs->setText("y");
+  window_->pbDrawArea->repaint();
+  window_->pbDrawArea->repaint();
+  QTRY_COMPARE(errors_.size(), 3);
+  QTest::qWait(20);
+  QCOMPARE(errors_.size(), 3);
+  QCOMPARE(errors_.last(), QString("'y' is not a valid integer value"));
+
+  // Cured: drawing goes on without a word.
+  window_->edSgXs->setText("2");
+  window_->pbDrawArea->repaint();
+  QTest::mouseClick(window_->pbDrawArea, Qt::LeftButton);
+  QTest::qWait(20);
+  QCOMPARE(errors_.size(), 3);
+}
+
+void FmMainTest::realErrorBoxCanBeClosed() {
+  // The default reporter: the standard error box, closed here by a timer.
+  auto window = std::make_unique<fmMain>();
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  window->edSgYs->setText("z");
+  QString seen;
+  QTimer closer;
+  connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      seen = box->text();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  closer.start(10);
+  window->bbBuildGrfClick();
+  QCOMPARE(seen, QString("'z' is not a valid integer value"));
+  // The window goes on: pages switch, and no second box follows.
+  seen.clear();
+  QTest::qWait(50);
+  QVERIFY(seen.isEmpty());
+  window->ViewResult1Click();
+  QCOMPARE(window->pcPage->currentWidget(), window->tsResult);
+}
+
+void FmMainTest::calculateWithDefaults() {
+  ShowWindow();
+  QTest::mouseClick(window_->bbCalcul, Qt::LeftButton);
+  if (!errors_.isEmpty() && errors_[0] == "not built yet") QSKIP("the calculation is not built yet");
+  QCOMPARE(errors_, QStringList{});
+  QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
+  QVERIFY(!window_->bbBuildGrf->isHidden());
+
+  // The memo holds the core's report, line for line.
+  solva::CalcState reference;
+  QTemporaryDir otherDir;
+  solva::DOCALC(solva::ParamTexts{}, reference, otherDir.path().toStdString());
+  QStringList expected;
+  for (const std::string& line : reference.report) expected << QString::fromStdString(line);
+  QVERIFY(expected.size() > 66);
+  QCOMPARE(MemoLines(window_->mmOtchet), expected);
+  QVERIFY(QFile::exists("dat.dat"));
+
+  // The plot shows the three curves.
+  QTest::mouseClick(window_->bbBuildGrf, Qt::LeftButton);
+  QCOMPARE(window_->pcPage->currentWidget(), window_->tsDrawing);
+  const QImage& image = window_->pbDrawArea->image();
+  QVERIFY(CountPixels(image, kRed) > 0);
+  QVERIFY(CountPixels(image, kBlue) > 0);
+  QVERIFY(CountPixels(image, kGreen) > 0);
+
+  // A parameter that nothing reads still hides the button, and the curves go.
+  window_->meNevArg->setText("1.0");
+  QVERIFY(window_->bbBuildGrf->isHidden());
+  Action("DrawGraphics1")->trigger();
+  QCOMPARE(CountPixels(window_->pbDrawArea->image(), kRed), 0);
+  QVERIFY(errors_.isEmpty());
+}
+
+void FmMainTest::faultShowsErrorAndWindowGoesOn() {
+  ShowWindow();
+  window_->meScoInt->setText("1");
+  window_->bbCalculClick();
+  if (!errors_.isEmpty() && errors_[0] == "not built yet") QSKIP("the calculation is not built yet");
+  QCOMPARE(errors_.size(), 1);
+  QCOMPARE(errors_[0], QString(solva::kDivByZeroMessage));
+  QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
+  QVERIFY(!window_->bbBuildGrf->isHidden());
+  // The memo keeps the lines written before the fault.
+  QStringList written;
+  for (const std::string& line : window_->calcState().report) written << QString::fromStdString(line);
+  QCOMPARE(window_->mmOtchet->toPlainText(), written.join('\n'));
+  // Drawing after the fault shows no curve from missing data, and no error.
+  window_->bbBuildGrfClick();
+  QCOMPARE(errors_.size(), 1);
+
+  // The window goes on: a good calculation works.
+  window_->meScoInt->setText("30");
+  window_->bbCalculClick();
+  QCOMPARE(errors_.size(), 1);
+  QVERIFY(MemoLines(window_->mmOtchet).size() > 66);
+}
+
+QTEST_MAIN(FmMainTest)
+#include "fmmain_test.moc"
