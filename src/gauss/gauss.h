@@ -2,6 +2,10 @@
 #ifndef SOLVA_GAUSS_GAUSS_H_
 #define SOLVA_GAUSS_GAUSS_H_
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "problem/realvec.h"
 
 namespace solva {
@@ -11,6 +15,82 @@ struct GaussVars {
   RealVector ZG;            // [1..N] the Gauss solution
   long double GCOND = 0.0L; // condition estimate of the last step
 };
+
+// The estimate LUDEC returns for an exactly singular matrix.
+inline constexpr long double kSingularCond = 1e32L;
+
+// The report line of a matrix that is singular at the working precision.
+inline constexpr const char* kSingularLine = "Матрица сингулярна при данной точности данных !";
+
+// An n x n matrix whose rows are allocated separately, addressed from 1:
+// A[i][j] is row i (the equation for x_i), column j (the unknown at s_j).
+class GaussMatrix {
+ public:
+  GaussMatrix() = default;
+  // Allocates n rows of n elements (undefined contents). Throws
+  // std::bad_alloc when the memory is not there.
+  explicit GaussMatrix(int n);
+
+  RealVector& operator[](std::int64_t i) { return rows_[static_cast<std::size_t>(i - 1)]; }
+  const RealVector& operator[](std::int64_t i) const {
+    return rows_[static_cast<std::size_t>(i - 1)];
+  }
+  int size() const { return static_cast<int>(rows_.size()); }
+
+ private:
+  std::vector<RealVector> rows_;
+};
+
+// Pivot rows of the elimination, addressed from 1.
+class PivotVector {
+ public:
+  PivotVector() = default;
+  explicit PivotVector(int n) : p_(static_cast<std::size_t>(n > 0 ? n : 0)) {}
+  int& operator[](std::int64_t i) { return p_[static_cast<std::size_t>(i - 1)]; }
+  const int& operator[](std::int64_t i) const { return p_[static_cast<std::size_t>(i - 1)]; }
+
+ private:
+  std::vector<int> p_;
+};
+
+// LUDEC: Gaussian elimination with partial pivoting of the n x n matrix A, in
+// place, and an estimate of its condition number in the 1-norm (Forsythe,
+// Malcolm and Moler, "Computer Methods for Mathematical Computations", DECOMP).
+//   n     in   order, n >= 1
+//   A     in   the matrix; out: U on and above the diagonal, the negated
+//              multipliers of L below it (not permuted afterwards)
+//   P     out  [1..n] P[k] is the pivot row of step k (k < n); P[n] is the
+//              sign of the permutation, +1 or -1
+//   W     work [1..n]
+// Returns the estimate, at least 1; 1e32 (kSingularCond) when a diagonal
+// element of U is exactly 0. Among pivot candidates of equal magnitude the
+// uppermost wins. Arithmetic faults throw FpFault (the caller clears the
+// flags before).
+long double LUDEC(const int& n, GaussMatrix& A, PivotVector& P, RealView W);
+
+// LUSOLV: solves A x = B with the factors of LUDEC, B overwritten by x.
+//   n  in      order
+//   A  in      factors from LUDEC
+//   B  in/out  [1..n] right-hand side, then the solution
+//   P  in      pivots from LUDEC
+// An exactly zero diagonal element of U divides by zero: FpFault.
+void LUSOLV(const int& n, GaussMatrix& A, RealView B, const PivotVector& P);
+
+// True when GCOND + 1, rounded to extended precision, equals GCOND: the
+// matrix is singular at the precision of the data.
+bool SingularAtPrecision(long double gcond);
+
+// GAUSSREF: the unregularized reference solution. Reads the data file at
+// `path` (the header, the size N from its third line, N solution values, N*N
+// matrix values row by row and N right-hand-side values), factors the matrix
+// with LUDEC, reports a line of one blank and, when SingularAtPrecision, the
+// singularity line, then solves with LUSOLV. On success g.ZG holds the
+// solution; g.GCOND is set as soon as the estimate exists.
+// Throws CalcError for a file that cannot be opened or read, a malformed
+// number or a size below 1; FpFault for an arithmetic fault (a zero pivot
+// faults in LUSOLV after the report lines). g.ZG is left untouched on every
+// error. The caller clears the floating-point flags before.
+void GAUSSREF(const std::string& path, GaussVars& g, std::vector<std::string>& report);
 
 }  // namespace solva
 

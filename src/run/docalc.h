@@ -20,6 +20,9 @@ struct CalcState {
   std::vector<std::string> report;
   // The curves the last calculation produced (pointers into vars and gauss).
   CurveSource curves;
+  // Whether the last calculation completely produced vars.U0 and vars.U.
+  bool u0Ready = false;
+  bool uReady = false;
 };
 
 // DOCALC: one whole calculation. Empties the report, takes the parameters
@@ -27,7 +30,12 @@ struct CalcState {
 // writing "dat.dat" into `dir`) and the Gauss step (GAUSSREF).
 // Throws CalcError (FpFault for the floating-point faults) when the
 // calculation is abandoned; the report keeps the lines written so far.
-// Parameters it cannot use are refused before anything is written.
+// Parameters it cannot use are refused before anything is written: n or m
+// below 2, m below n, a = b, c = d, or a size whose vectors would not fit in
+// half the physical memory. A refusal, and any error before the data file is
+// created (memory, the file itself), empties the report and leaves vars,
+// gauss and curves exactly as they were.
+// With m > n the Gauss step is skipped with one report line, and no ZG exists.
 void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir = ".");
 
 }  // namespace solva

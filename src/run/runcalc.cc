@@ -1,0 +1,169 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "run/runcalc.h"
+
+#include "problem/convert.h"
+#include "problem/fpfault.h"
+#include "problem/kernels.h"
+#include "run/report.h"
+#include "solver/regsol.h"
+
+namespace solva {
+namespace {
+
+std::string R(int width, int decimals, long double x) { return REALTOSTR(width, decimals, x); }
+
+}  // namespace
+
+std::string GaussSkippedLine(int N, int M) {
+  return "Решение методом Гаусса не строится: оно требует m = n, а здесь m=" + IntToStr(M) +
+         ", n=" + IntToStr(N);
+}
+
+void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileWriter& file) {
+  ProblemVars& v = state.vars;
+  ReportLines& r = state.report;
+  const long double ALPn = v.ALP;
+
+  // The operator matrix, once for the solver (which overwrites it) and once
+  // for the run.
+  OPMATR(v.WORK, v.a, v.b, v.c, v.d, v.N, v.M);
+  FpCheck();
+  OPMATR(A, v.a, v.b, v.c, v.d, v.N, v.M);
+  FpCheck();
+  v.HS = (v.b - v.a) / (v.N - 1);
+  FpCheck();
+
+  file.WriteReal(v.a, " - a");
+  file.WriteReal(v.b, " - b");
+  file.WriteInt(v.N, " - N");
+  file.WriteReal(v.C1, " - C1");
+  file.WriteReal(v.ALFA, " - ALFAn");
+  file.WriteReal(v.H, " - H");
+  file.WriteReal(v.DL, " - DL");
+
+  // The model problem: the exact solution and its right-hand side.
+  TABFUN(v.Z0, Z0FUN(v.NZ0), v.N, v.a, v.HS);
+  FpCheck();
+  state.curves.Z0 = &v.Z0;
+  MATVEC(v.WORK, v.Z0, v.U0, v.N, v.M);
+  FpCheck();
+  state.u0Ready = true;
+
+  // Header and the parameters as typed.
+  REPORT(r, " ");
+  REPORT(r, "     Отчет программы \"Tavol\", выполняющей регуляризацию");
+  REPORT(r, "интегральных уравнений Фредгольма первого рода  методом");
+  REPORT(r, "решения уравнения Эйлера.");
+  REPORT(r, " ");
+  REPORT(r, "К=1.0/(100.0*(x-s)^2+1.0)");
+  REPORT(r, std::string("z0(s)=") + kExactSolutionTexts[v.NZ0 - 1]);
+  REPORT(r, "");
+  REPORT(r, "Начальные параметры:");
+  REPORT(r, " Нижний  предел интегрирования:          a=" + texts.a);
+  REPORT(r, " Верхний предел интегрирования:          b=" + texts.b);
+  REPORT(r, " Левая  граница:                         c=" + texts.c);
+  REPORT(r, " Правая граница:                         d=" + texts.d);
+  REPORT(r, " Число точек дискретизации интеграла:    n=" + texts.n);
+  REPORT(r, " Число точек дискретизации правой части: m=" + texts.m);
+  REPORT(r, " Погрешность задания правой части:      de=" + texts.de);
+  REPORT(r, " Погрешность задания оператора:          h=" + texts.h);
+  REPORT(r, " Нач. знач. параметра регуляризации:    al=" + texts.al);
+  REPORT(r, " Максимум итераций в методе хорд:     Imax=" + texts.imax);
+  REPORT(r, " Режим поиска:                          C1=" + texts.c1);
+  REPORT(r, std::string(76, '=') + "v");
+  REPORT(r, " ");
+  REPORT(r, "Правая часть, соответствующая точному решению - U0 [1..M]    (A * Z0 = U0 ) :");
+  ReportValues(r, v.U0, v.M);
+
+  // Modes and error levels, with the values before the solve.
+  REPORT(r, " ");
+  REPORT(r, "Начальные параметры:");
+  if (v.C1 > 1.0L) {
+    const long double EPS = (v.C1 - 1.0L) * v.DL;
+    FpCheck();
+    REPORT(r, "  C1   =" + R(12, 9, v.C1) + " > 1.0");
+    REPORT(r, " ");
+    REPORT(r, "       / Работает режим подбора параметра регуляризации");
+    REPORT(r, "       в соответствии с принципом обобщенной невязки.");
+    REPORT(r, "       Точность решения уравнения невязки :");
+    REPORT(r, "       EPS = (C1-1.) * DL = " + R(20, 15, EPS));
+    REPORT(r, " ");
+    REPORT(r, "  ALFA =" + R(12, 9, v.ALFA) +
+                  " - начальное приближение для корня уравнения невязки");
+    REPORT(r, " ");
+  } else {
+    REPORT(r, "  C1   =" + R(12, 9, v.C1) + " <= 1.0");
+    REPORT(r, "       / Работает режим поиска экстремали сглаживающего");
+    REPORT(r, "       функционала при фиксированном значении парамет-");
+    REPORT(r, "       ра регуляризации :");
+    REPORT(r, " ");
+    REPORT(r, "  ALFA =" + R(12, 9, v.ALFA));
+    REPORT(r, " ");
+  }
+  if (v.C2 >= 1.0L) {
+    REPORT(r, "  C2   =" + R(12, 9, v.C2) + " >= 1.0");
+    REPORT(r, " ");
+    REPORT(r, "       / Программа AUMINM ищет минимум функции");
+    REPORT(r, "         || A * Z(ALFA) - U || + H * || Z(ALFA) ||");
+    REPORT(r, "        с точностью:  EPSF =" + R(20, 15, v.EPSF));
+    REPORT(r, " ");
+    REPORT(r, "  ALP  =" + R(12, 9, v.ALP) +
+                  " - начальное приближение ALFA для программы AUMINM");
+    REPORT(r, " ");
+  }
+  REPORT(r, "  H    =" + R(20, 15, v.H) + " - погрешность задания оператора A");
+  REPORT(r, "  DL   =" + R(20, 15, v.DL) + " - погрешность задания правой части");
+  REPORT(r, " ");
+  REPORT(r, "Точное решение - Z0 [1..N]    ( A * Z0 = U0 ) :");
+  ReportValues(r, v.Z0, v.N);
+  REPORT(r, " ");
+  REPORT(r, "Приближенное решение - Z [1..N]  ( A * Z ~ U0 ) :");
+
+  REGSOL(v.U0, v.a, v.b, v.c, v.d, v.N, v.M, v.Z, v.AN2, v.DL, v.H, v.C1, v.IMAX, v.ALFA,
+         v.WORK, v.NWORK, v.IERR, v.AMU, v.C2, v.ALP, v.EPSF);
+  FpCheck();
+  state.curves.Z = &v.Z;
+
+  file.WriteReal(v.ALFA, " - ALFAk");
+  file.WriteReal(v.AN2, " - AN2");
+  file.WriteReal(v.C2, " - C2");
+  file.WriteReal(ALPn, " - ALPn");
+  file.WriteReal(v.EPSF, " - EPSF");
+  if (v.C2 >= 1.0L) {
+    file.WriteReal(v.ALP, " - ALPk");
+    file.WriteReal(v.AMU, " - AMU");
+  }
+
+  // The solution, into the report and the file in one loop.
+  ValueBlock zblock(r);
+  for (int i = 1; i <= v.N; ++i) {
+    zblock.Add(v.Z[i]);
+    file.WriteReal(v.Z[i]);
+  }
+  zblock.Finish();
+
+  REPORT(r, " ");
+  REPORT(r, "Правая часть, соответствующая приближенному решению - U [1..M]  ( A * Z = U )");
+  MATVEC(A, v.Z, v.U, v.N, v.M);
+  FpCheck();
+  state.uReady = true;
+  ReportValues(r, v.U, v.M);
+
+  // The results of the solve.
+  REPORT(r, " ");
+  REPORT(r, "Код завершения                          IERR =   " + IntToStr(v.IERR));
+  REPORT(r, "Невязка     AN2 = || A * Z - U0 || @  (в L2) =" + R(20, 15, v.AN2));
+  REPORT(r, "Параметр регуляризации                  ALFA =" + R(20, 15, v.ALFA));
+  if (v.C2 >= 1.0L) {
+    REPORT(r, " ");
+    REPORT(r, "Значение минимума функционала");
+    REPORT(r, "|| A * Z(ALFA) - U || + H * || Z(ALFA) || : AMU  =" + R(20, 15, v.AMU));
+    REPORT(r, "достигается при значении                    ALP  =" + R(20, 15, v.ALP));
+  }
+
+  file.WriteReals(A, static_cast<std::int64_t>(v.N) * v.M);
+  file.WriteReals(v.U0, v.M);
+  file.Close();
+}
+
+}  // namespace solva

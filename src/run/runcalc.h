@@ -1,0 +1,26 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_RUN_RUNCALC_H_
+#define SOLVA_RUN_RUNCALC_H_
+
+#include "run/datafile.h"
+#include "run/docalc.h"
+
+namespace solva {
+
+// The report line that replaces the Gauss step when m > n.
+std::string GaussSkippedLine(int N, int M);
+
+// RUNCALC: the calculation run on state.vars, which holds the parameters
+// (PARAMIN), NWORK and freshly allocated vectors U0 [1..M], Z0 [1..N],
+// WORK [1..NWORK], Z [1..N] and U [1..M]; A [1..N*M] is the run's own matrix
+// and `file` the data file, just created. Builds the operator matrix into WORK
+// and A, tabulates Z0, forms U0 = A*Z0, calls REGSOL once, forms U = A*Z,
+// appends the report lines and writes the data file, then closes it.
+// state.curves.Z0 / Z and state.u0Ready / uReady are set as each vector is
+// completely produced. Errors throw (CalcError, FpFault); the report keeps
+// the lines written so far. The caller clears the floating-point flags.
+void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileWriter& file);
+
+}  // namespace solva
+
+#endif  // SOLVA_RUN_RUNCALC_H_
