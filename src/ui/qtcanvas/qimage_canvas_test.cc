@@ -414,19 +414,28 @@ void QImageCanvasTest::fitKeepsGreenInsideEvenForHugeValues() {
   hand.ZG[8] = -std::numeric_limits<long double>::infinity();
   hand.ZG[12] = std::numeric_limits<long double>::infinity();
   for (const bool fit : {true, false}) {
-    const auto green =
-        PixelsOf(Plot(Only(false, false, false, false, false, false, true, fit), true, hand.src), kGreen);
+    const QImage image =
+        Plot(Only(false, false, false, false, false, false, true, fit), true, hand.src);
+    const auto green = PixelsOf(image, kGreen);
     QVERIFY(!green.empty());
     int top = INT_MAX, bottom = INT_MIN;
     for (const auto& p : green) {
       top = std::min(top, p.second);
       bottom = std::max(bottom, p.second);
     }
-    // With fit the curve runs along the top row WkY0 = 1 and the bottom row
-    // WkY1 = PH - 1 = 407; without, it leaves the area and is cut off at its
-    // edges, row 0 included.
-    QCOMPARE(top, fit ? 1 : 0);
-    QCOMPARE(bottom, 407);
+    int frameTopOverdrawn = 0;
+    for (int x = 0; x < 408; ++x) frameTopOverdrawn += image.pixel(x, 0) != kBlack;
+    if (fit) {
+      // Along the top row WkY0 = 1 and the bottom row WkY1 = PH - 1 = 407;
+      // the top frame row is never reached.
+      QCOMPARE(top, 1);
+      QCOMPARE(bottom, 407);
+      QCOMPARE(frameTopOverdrawn, 0);
+    } else {
+      // The curve leaves the area and is cut off at its edges: its dots and
+      // gaps cover the frame row 0.
+      QVERIFY(frameTopOverdrawn > 0);
+    }
   }
 }
 
