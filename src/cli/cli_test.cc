@@ -1,0 +1,161 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+//
+// Runs the built solva-cli in a temporary directory and checks its exit
+// status, its output streams and its files.
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "problem/fpfault.h"
+#include "run/docalc.h"
+#include "run/runcalc.h"
+
+namespace solva {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char ch : arg) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return q + "'";
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "solva_cli_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the program in the temporary directory; returns its exit status.
+  int Run(const std::vector<std::string>& args) {
+    std::string command = "cd " + Quote(dir_) + " && " + Quote(SOLVA_CLI_PATH);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    out_ = Slurp(dir_ + "/out.txt");
+    err_ = Slurp(dir_ + "/err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string dir_, out_, err_;
+};
+
+std::size_t CountLines(const std::string& text, const char* end) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; (pos = text.find(end, pos)) != std::string::npos; pos += 1) ++count;
+  return count;
+}
+
+TEST_F(Cli, DefaultRunPrintsTheReportAndWritesTheDataFile) {
+  ASSERT_EQ(Run({}), 0) << err_;
+  EXPECT_EQ(out_.rfind(" \n     Отчет программы \"Tavol\"", 0), 0u);
+  EXPECT_NE(out_.find("\nКод завершения                          IERR =   "), std::string::npos);
+  EXPECT_TRUE(err_.empty()) << err_;
+  const std::string data = Slurp(dir_ + "/dat.dat");
+  EXPECT_EQ(CountLines(data, "\r\n"), 974u);
+  EXPECT_EQ(CountLines(data, "\n"), 974u);  // no bare line feed
+}
+
+TEST_F(Cli, ExitStatusAndMessages) {
+  std::filesystem::create_directory(dir_ + "/out");
+  std::ofstream(dir_ + "/file") << "x";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* in_stdout;  // "" to require empty output
+    const char* in_stderr;
+  } cases[] = {
+      {{"--n", "1"}, 1, "", "n=1"},
+      {{"--m", "20"}, 1, "", "m=20"},
+      {{"--de", "-1e-8"}, 1, "Приближенное решение - Z [1..N]", kInvalidOpMessage},
+      {{"--dir", "file/sub"}, 1, "", "file/sub/dat.dat"},
+      {{"--m", "40", "--dir", "out"}, 0, "Решение методом Гаусса не строится", ""},
+      {{"--n=20", "--m=20", "--z0", "3", "--c1", "1"}, 0, "z0(s)=1-s^2", ""},
+      {{"--bogus", "1"}, 2, "", "unknown option --bogus"},
+      {{"--z0", "4"}, 2, "", "--z0"},
+      {{"--n"}, 2, "", "needs a value"},
+      {{"stray"}, 2, "", "stray"},
+      {{"--help"}, 0, "--json FILE", ""},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    EXPECT_EQ(Run(c.args), c.status) << err_;
+    if (*c.in_stdout == '\0')
+      EXPECT_TRUE(out_.empty()) << out_;
+    else
+      EXPECT_NE(out_.find(c.in_stdout), std::string::npos) << out_;
+    if (*c.in_stderr == '\0')
+      EXPECT_TRUE(err_.empty()) << err_;
+    else
+      EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/out/dat.dat"));
+}
+
+// The numbers of --json are those of the same calculation in memory, to the
+// last bit.
+TEST_F(Cli, JsonRoundTripsEveryValue) {
+  ASSERT_EQ(Run({"--n", "12", "--m", "12", "--json", "r.json"}), 0) << err_;
+  const std::string json = Slurp(dir_ + "/r.json");
+
+  CalcState state;
+  ParamTexts t;
+  t.n = t.m = "12";
+  DOCALC(t, state, dir_);
+
+  auto scalar = [&](const std::string& name) {
+    const std::size_t pos = json.find("\"" + name + "\": ");
+    EXPECT_NE(pos, std::string::npos) << name;
+    return strtold(json.c_str() + pos + name.size() + 4, nullptr);
+  };
+  auto vector = [&](const std::string& name) {
+    std::vector<long double> values;
+    std::size_t pos = json.find("\"" + name + "\": [");
+    EXPECT_NE(pos, std::string::npos) << name;
+    const char* p = json.c_str() + pos + name.size() + 5;
+    while (*p != ']') {
+      char* end;
+      values.push_back(strtold(p, &end));
+      p = end;
+      while (*p == ',' || *p == ' ') ++p;
+    }
+    return values;
+  };
+  EXPECT_EQ(scalar("IERR"), state.vars.IERR);
+  EXPECT_EQ(scalar("ALFA"), state.vars.ALFA);
+  EXPECT_EQ(scalar("AN2"), state.vars.AN2);
+  EXPECT_EQ(scalar("AMU"), state.vars.AMU);
+  EXPECT_EQ(scalar("ALP"), state.vars.ALP);
+  EXPECT_EQ(scalar("GCOND"), state.gauss.GCOND);
+  const struct {
+    const char* name;
+    const RealVector& v;
+  } vectors[] = {{"Z0", state.vars.Z0}, {"Z", state.vars.Z}, {"ZG", state.gauss.ZG},
+                 {"U0", state.vars.U0}, {"U", state.vars.U}};
+  for (const auto& vec : vectors) {
+    const std::vector<long double> values = vector(vec.name);
+    ASSERT_EQ(values.size(), 12u) << vec.name;
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(values[i - 1], vec.v[i]) << vec.name << i;
+  }
+  EXPECT_NE(json.find("\"error\": null"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace solva
