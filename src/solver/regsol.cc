@@ -1,11 +1,196 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "solver/regsol.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include "problem/fpfault.h"
+#include "problem/kernels.h"
+#include "solver/auminm.h"
+#include "solver/bidiag.h"
+#include "solver/discrp.h"
+#include "solver/stabilizer.h"
+
 namespace solva {
 
 std::int64_t RegsolWorkLength(int N, int M) {
   return static_cast<std::int64_t>(M) * N + 10 * static_cast<std::int64_t>(N) +
          2 * static_cast<std::int64_t>(M);
+}
+
+void REGSOL(RealView U, const long double& a, const long double& b, const long double& c,
+            const long double& d, const int& N, const int& M, RealView Z, long double& AN2,
+            const long double& DL, const long double& H, const long double& C1, const int& IMAX,
+            long double& ALFA, RealView WORK, const std::int64_t& NWORK, int& IERR,
+            long double& AMU, const long double& C2, long double& ALP, const long double& EPSF) {
+  // The error bounds are the roots of the given squares; a negative level is
+  // an invalid operation right here.
+  const long double SQDL = sqrtl(DL);
+  const long double SQH = sqrtl(H);
+  FpCheck();
+
+  // Workspace: thirteen consecutive slices of WORK.
+  const std::int64_t n = N;
+  const std::int64_t m = M;
+  const std::int64_t IA = 1;           // A, M*N: the operator, later the reflections
+  const std::int64_t ICD = m * n + 1;  // CD, N: diagonal of C, later TL
+  const std::int64_t ICE = ICD + n;    // CE, N: off-diagonal of C, later TU
+  const std::int64_t ISD = ICE + n;    // SD, N: diagonal of S
+  const std::int64_t ISE = ISD + n;    // SE, N: super-diagonal of S
+  const std::int64_t IBD = ISE + n;    // BD, N: diagonal of B
+  const std::int64_t IBE = IBD + n;    // BE, N: super-diagonal of B
+  const std::int64_t IF = IBE + n;     // F, N: B^T UR
+  const std::int64_t IUR = IF + n;     // UR, M: Q^T U
+  const std::int64_t ITD = IUR + m;    // TD, N: diagonal of T
+  const std::int64_t IW = ITD + n;     // W, M: reflection vector, shifted diagonal
+  const std::int64_t ISWA = IW + m;    // SWA, N: sweep coefficients
+  const std::int64_t ISWB = ISWA + n;  // SWB, N: sweep coefficients
+  // Need: ISWB + N - 1 = M*N + 10*N + 2*M elements.
+  if (RegsolWorkLength(N, M) > NWORK) {
+    IERR = kIerrShortWork;
+    return;
+  }
+  // The reduction needs at least as many rows as columns.
+  if (M < N || N < 1) {
+    IERR = kIerrMLessN;
+    return;
+  }
+  // A limit below 1 would leave the doubling and the secant search unbounded.
+  const int imax = IMAX < 1 ? 1 : IMAX;
+
+  const RealView A = WORK.tail(IA);
+  const RealView CD = WORK.tail(ICD), TL = CD;
+  const RealView CE = WORK.tail(ICE), TU = CE;
+  const RealView SD = WORK.tail(ISD);
+  const RealView SE = WORK.tail(ISE);
+  const RealView BD = WORK.tail(IBD);
+  const RealView BE = WORK.tail(IBE);
+  const RealView F = WORK.tail(IF);
+  const RealView UR = WORK.tail(IUR);
+  const RealView TD = WORK.tail(ITD);
+  const RealView W = WORK.tail(IW);
+  const RealView SWA = WORK.tail(ISWA);
+  const RealView SWB = WORK.tail(ISWB);
+
+  // Initial values.
+  int doublings = 0;
+  int chords = 0;
+  int KOD = 0;
+  AMU = 0.0L;
+  long double FAUM = 0.0L;
+  long double RHO = 0.0L;
+  const long double HS = (b - a) / (static_cast<long double>(N) - 1.0L);
+  const long double HX = (d - c) / (static_cast<long double>(M) - 1.0L);
+  long double RATIO = HS / HX;
+  const long double EPS = (C1 - 1.0L) * DL;
+  FpCheck();
+
+  // Preparation: operator, standard form, bidiagonal reduction.
+  OPMATR(A, a, b, c, d, N, M);
+  FpCheck();
+  STBMAT(CD, CE, N, 1.0L / (HS * HS));
+  FpCheck();
+  STBFAC(CD, CE, SD, SE, N);
+  FpCheck();
+  OPTRAN(SD, SE, A, N, M);
+  FpCheck();
+  BIDRED(A, BD, BE, W, N, M);
+  FpCheck();
+  TRIFRM(BD, BE, TL, TU, TD, N, M);
+  FpCheck();
+  RHSREF(U, A, UR, N, M, W);
+  FpCheck();
+  BTMULT(F, UR, BD, BE, N, M);
+  FpCheck();
+
+  // The part of U that no solution reaches.
+  long double TAIL = 0.0L;
+  if (M != N) {
+    DOTPR(UR.tail(n + 1), UR.tail(n + 1), M - N, TAIL);
+    TAIL = TAIL * HX;
+  }
+  FpCheck();
+
+  const TrialData trial{TL, TU,    TD,   W,   F,    SWA, SWB, Z,  BD,  BE,   UR,  N,
+                        M,  RATIO, TAIL, AN2, SQDL, SQH, HS,  HX, RHO, FAUM, AMU, C2};
+  auto evalfa = [&trial](long double value) {
+    EVALFA(value, trial);
+    FpCheck();
+  };
+
+  // Passes: the minimum search, one trial of ALFA, and the parameter choice.
+  // Returns the completion code; Z then holds the last trial's solution.
+  auto passes = [&]() -> int {
+    for (;;) {
+      if (C2 >= 1.0L) {
+        AUMINM(TD, ALP, imax, TL, TU, W, F, SWA, SWB, Z, N, TAIL, AN2, M, SQDL, SQH, HS, HX, RHO,
+               BD, BE, UR, AMU, C2, KOD, EPSF, RATIO, FAUM);
+        if (KOD == kAuminmNoBracket) return kIerrNoBracket;
+        if (KOD == kAuminmGoldenLimit) return kIerrGoldenLimit;
+      }
+      evalfa(ALFA);
+      if (C1 <= 1.0L) return kIerrOk;
+
+      // Discrepancy principle. ALFA check, then doubling while EPS > RHO
+      // (a start inside [-EPS, EPS) is doubled too).
+      if (ALFA == 0.0L) return kIerrZeroAlfa;
+      if (EPS > RHO) {
+        ALFA = 2.0L * ALFA;
+        ++doublings;
+        if (doublings == imax) return kIerrDoubling;
+        continue;
+      }
+
+      // Chord start, on the reciprocal scale mu = 1/ALFA.
+      long double rho1 = RHO;
+      long double mu1 = 1.0L / ALFA;
+      ALFA = 2.0L * ALFA;
+      long double mu2 = 1.0L / ALFA;
+      FpCheck();
+      evalfa(ALFA);
+
+      // Secant steps until acceptance or a change of sign.
+      for (;;) {
+        if (fabsl(RHO) <= EPS) return kIerrOk;
+        if (!(RHO >= -EPS)) break;
+        if (ALFA == 0.0L) return kIerrZeroAlfa;
+        ++chords;
+        if (chords == imax) return kIerrSecant;
+        const long double mu3 = mu1 - (rho1 / (RHO - rho1)) * (mu2 - mu1);
+        mu1 = mu2;
+        mu2 = mu3;
+        rho1 = RHO;
+        ALFA = 1.0L / mu2;
+        FpCheck();
+        evalfa(ALFA);
+      }
+
+      // Bracketing phase (regula falsi): rho1 > EPS at mu1, rho2 < -EPS at mu2.
+      long double rho2 = RHO;
+      for (;;) {
+        const long double mu3 = mu1 - ((mu2 - mu1) * rho1) / (rho2 - rho1);
+        ALFA = 1.0L / mu3;
+        FpCheck();
+        evalfa(ALFA);
+        if (fabsl(RHO) <= EPS) return kIerrBracketOk;
+        ++chords;
+        if (chords >= imax) return kIerrBracket;
+        if (ALFA == 0.0L) return kIerrZeroAlfa;
+        if (RHO > -EPS) {
+          mu1 = mu3;
+          rho1 = RHO;
+        } else {
+          mu2 = mu3;
+          rho2 = RHO;
+        }
+      }
+    }
+  };
+  IERR = passes();
+
+  // Common exit: back to values on the s grid.
+  BACKTR(Z, SD, SE, A, N, M, Z, W);
+  FpCheck();
 }
 
 }  // namespace solva
