@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,6 +107,46 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int
   label->setObjectName(name);
   label->move(left, top);
   label->adjustSize();
+  return label;
+}
+
+// A caption padded with a run of blanks so that, in the form's original
+// font, the symbol at its end stands just before the field on its right.
+// Other fonts give blanks and letters other widths, so the caption is drawn
+// in two parts instead: the words at the left edge and the symbol at the
+// right edge of the label, which ends where the blanks were meant to end.
+// text() stays the caption exactly as written.
+class PaddedCaption : public QLabel {
+ public:
+  PaddedCaption(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    const qsizetype run = caption.lastIndexOf(QStringLiteral("  "));
+    qsizetype start = run;
+    while (start > 0 && caption[start - 1] == QLatin1Char(' ')) --start;
+    words_ = caption.left(start);
+    symbol_ = caption.mid(run + 2).trimmed();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                          isEnabled(), words_, foregroundRole());
+    style()->drawItemText(&painter, rect(), Qt::AlignRight | Qt::AlignVCenter, palette(),
+                          isEnabled(), symbol_, foregroundRole());
+  }
+
+ private:
+  QString words_;
+  QString symbol_;
+};
+
+// A row caption from (left, top) to just before `right`.
+QLabel* MakeRowCaption(QWidget* parent, const char* name, const QString& caption, int left,
+                       int top, int right) {
+  if (!caption.contains(QStringLiteral("  "))) return MakeLabel(parent, name, caption, left, top);
+  auto* label = new PaddedCaption(caption, parent);
+  label->setObjectName(name);
+  label->setGeometry(left, top, right - left, label->sizeHint().height());
   return label;
 }
 
@@ -279,7 +320,7 @@ QWidget* fmMain::BuildParamPage() {
   cbMethod->setMaxVisibleItems(16);
   cbMethod->addItem(QStringLiteral("Уравнение Эйлера"));
   cbMethod->addItem(QStringLiteral("Сопряжённые градиенты"));
-  MakeLabel(gbListSet, "lbEquatS", QStringLiteral("Точное решение    z(s)="), 8, 44);
+  MakeRowCaption(gbListSet, "lbEquatS", QStringLiteral("Точное решение    z(s)="), 8, 44, 128 - 3);
   cbEquatS = new QComboBox(gbListSet);
   cbEquatS->setObjectName("cbEquatS");
   cbEquatS->setGeometry(128, 40, 273, 21);
@@ -290,7 +331,7 @@ QWidget* fmMain::BuildParamPage() {
   auto* gbBegPar = new QGroupBox(QStringLiteral("Начальные параметры"));
   gbBegPar->setObjectName("gbBegPar");
   for (const ParamRow& r : kParamRows) {
-    MakeLabel(gbBegPar, r.label, QString::fromUtf8(r.caption), 8, r.top + 4);
+    MakeRowCaption(gbBegPar, r.label, QString::fromUtf8(r.caption), 8, r.top + 4, 280 - 3);
     MakeField(gbBegPar, r.field, r.text, QRect(280, r.top, 121, 21));
   }
   column->addWidget(gbBegPar, 1);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -55,6 +56,7 @@ class FmMainTest : public QObject {
   void cleanup();
 
   void startState();
+  void labelsEndBeforeTheirFields();
   void startTexts_data();
   void startTexts();
   void navigation_data();
@@ -119,6 +121,38 @@ void FmMainTest::startState() {
   QVERIFY(!w.meWkSizeY->isEnabled());
   QVERIFY(w.about->isHidden());
   QVERIFY(w.autor->isHidden());
+}
+
+// The rightmost column of a widget's picture that holds text (dark pixels).
+int RightmostInk(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  for (int x = image.width() - 1; x >= 0; --x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (qGray(image.pixel(x, y)) < 96) return x;
+    }
+  }
+  return -1;
+}
+
+void FmMainTest::labelsEndBeforeTheirFields() {
+  // The captions are padded with blanks so that the symbol stands last, just
+  // before the field: no caption may run under its field, and the padded
+  // ones end within a few pixels of it.
+  ShowWindow();
+  for (const char* row : {"LimUp", "LimDn", "LimLf", "LimRt", "ScoInt", "ScoRig", "EpsRig",
+                          "EpsOpr", "BegPar", "ScoItr", "Rejim", "NevArg", "NevFun", "BegArg",
+                          "EquatS"}) {
+    auto* label = window_->findChild<QLabel*>(QString("lb") + row);
+    QWidget* field = window_->findChild<QLineEdit*>(QString("me") + row);
+    if (!field) field = window_->findChild<QComboBox*>(QString("cb") + row);
+    QVERIFY(label && field);
+    QVERIFY2(label->geometry().right() < field->x(), row);
+    const int ink = label->x() + RightmostInk(label);
+    QVERIFY2(ink < field->x(), row);
+    if (label->text().contains("  ")) QVERIFY2(ink > field->x() - 10, row);
+  }
+  QCOMPARE(window_->findChild<QLabel*>("lbLimUp")->text(),
+           QString("Нижний предел интегрирования                               a="));
 }
 
 void FmMainTest::startTexts_data() {
@@ -356,7 +390,6 @@ void FmMainTest::realErrorBoxCanBeClosed() {
 void FmMainTest::calculateWithDefaults() {
   ShowWindow();
   QTest::mouseClick(window_->bbCalcul, Qt::LeftButton);
-  if (!errors_.isEmpty() && errors_[0] == "not built yet") QSKIP("the calculation is not built yet");
   QCOMPARE(errors_, QStringList{});
   QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
   QVERIFY(!window_->bbBuildGrf->isHidden());
@@ -388,23 +421,37 @@ void FmMainTest::calculateWithDefaults() {
 }
 
 void FmMainTest::faultShowsErrorAndWindowGoesOn() {
+  // n = 1 cannot be calculated; the window shows the core's own message.
+  solva::ParamTexts texts;
+  texts.n = "1";
+  QString coreMessage;
+  try {
+    solva::CalcState reference;
+    QTemporaryDir otherDir;
+    solva::DOCALC(texts, reference, otherDir.path().toStdString());
+  } catch (const solva::CalcError& e) {
+    coreMessage = QString::fromStdString(e.what());
+  }
+  QVERIFY(!coreMessage.isEmpty());
+
   ShowWindow();
+  window_->bbCalculClick();  // a good calculation first, so there are curves
+  QVERIFY(errors_.isEmpty());
   window_->meScoInt->setText("1");
-  window_->bbCalculClick();
-  if (!errors_.isEmpty() && errors_[0] == "not built yet") QSKIP("the calculation is not built yet");
-  QCOMPARE(errors_.size(), 1);
-  QCOMPARE(errors_[0], QString(solva::kDivByZeroMessage));
+  QTest::mouseClick(window_->bbCalcul, Qt::LeftButton);
+  QCOMPARE(errors_, QStringList{coreMessage});
   QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
   QVERIFY(!window_->bbBuildGrf->isHidden());
-  // The memo keeps the lines written before the fault.
+  // The memo holds what the calculation wrote before it stopped.
   QStringList written;
   for (const std::string& line : window_->calcState().report) written << QString::fromStdString(line);
   QCOMPARE(window_->mmOtchet->toPlainText(), written.join('\n'));
-  // Drawing after the fault shows no curve from missing data, and no error.
+  // Nothing of the earlier calculation is drawn for the failed one.
   window_->bbBuildGrfClick();
   QCOMPARE(errors_.size(), 1);
+  QCOMPARE(CountPixels(window_->pbDrawArea->image(), kRed), 0);
 
-  // The window goes on: a good calculation works.
+  // The window goes on: a good calculation works again.
   window_->meScoInt->setText("30");
   window_->bbCalculClick();
   QCOMPARE(errors_.size(), 1);
