@@ -1,0 +1,104 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "solver/discrp.h"
+
+#include <cmath>
+
+#include "gtest/gtest.h"
+#include "problem/realvec.h"
+#include "solver/auminm.h"
+
+namespace solva {
+namespace {
+
+// B = (1 1; 0 2), X = (1, 1), UR = (1, 1): r = (1, 1), SQR = 2. With HX = 0.5,
+// HS = 2: SQR*HX = 1, SQX = 2, nz = 2. Every value below is exact in binary.
+struct DiscrpCase {
+  const char* name;
+  long double C2, SQH, TAIL;
+  long double AN2, RHO, FAUM;  // FAUM = -7 means "left as it was"
+};
+
+class DiscrpTest : public ::testing::TestWithParam<DiscrpCase> {};
+
+TEST_P(DiscrpTest, EvaluatesTheChosenForm) {
+  const DiscrpCase& c = GetParam();
+  RealVector X(2), BD(2), BE(2), UR(2);
+  X[1] = X[2] = 1.0L;
+  BD[1] = 1.0L;
+  BD[2] = 2.0L;
+  BE[1] = 1.0L;
+  BE[2] = 99.0L;  // never read
+  UR[1] = UR[2] = 1.0L;
+  const long double SQDL = 0.5L, HS = 2.0L, HX = 0.5L, AMU = 0.125L;
+  long double AN2 = 0, RHO = 0, FAUM = -7.0L;
+  DISCRP(c.TAIL, AN2, X, 2, 5, SQDL, c.SQH, HS, HX, RHO, BD, BE, UR, FAUM, AMU, c.C2);
+  EXPECT_EQ(AN2, c.AN2);
+  EXPECT_EQ(RHO, c.RHO);
+  EXPECT_EQ(FAUM, c.FAUM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DiscrpTest,
+    ::testing::Values(
+        // First form: t = 1, FAUM = 0.25*2 + 1, RHO = ((1 - 0.5) - 0.5) - 0.125.
+        // TAIL does not enter it.
+        DiscrpCase{"FirstForm", 1.0L, 0.25L, 3.0L, 1.0L, -0.125L, 1.5L},
+        DiscrpCase{"FirstFormAtLargeC2", 1e11L, 0.25L, 0.0L, 1.0L, -0.125L, 1.5L},
+        // Second form: AN2 = 1 + 3; RHO = (4 - (0.25*2 + 0.5)^2) - 3.
+        DiscrpCase{"SecondForm", 0.999L, 0.25L, 3.0L, 4.0L, 0.0L, -7.0L},
+        // H = 0: RHO = (AN2 - sqrt(DL)^2) - TAIL = (4 - 0.25) - 3.
+        DiscrpCase{"SecondFormWithoutOperatorError", 0.5L, 0.0L, 3.0L, 4.0L, 0.75L, -7.0L},
+        // M = N: TAIL = 0 and AN2 is the same as in the first form.
+        DiscrpCase{"SecondFormSquare", 0.0L, 0.0L, 0.0L, 1.0L, 0.75L, -7.0L}),
+    [](const ::testing::TestParamInfo<DiscrpCase>& info) { return info.param.name; });
+
+// The golden-section steps on a bracket [AL, BL] = [0, 8].
+TEST(GoldenSectionTest, PointsShrinkAndResults) {
+  GoldenSearch S;
+  S.AL = 0.0L;
+  S.BL = 8.0L;
+  S.G = (sqrtl(5.0L) - 1.0L) / 2.0L;
+  long double ALP = -1.0L;
+  GSPNTS(S, ALP);
+  EXPECT_EQ(S.X2, (8.0L - 0.0L) * S.G + 0.0L);
+  EXPECT_EQ(S.X1, 8.0L - (8.0L - 0.0L) * S.G);
+  EXPECT_EQ(ALP, S.X1);
+  EXPECT_EQ(S.state, 2);
+
+  struct ShrinkCase {
+    long double F1, F2;
+    long double AL, BL, FA, FB;
+  };
+  const long double x1 = S.X1, x2 = S.X2;
+  const ShrinkCase cases[] = {
+      {2.0L, 1.0L, x1, 8.0L, 2.0L, 9.0L},                    // right lower: AL moves
+      {1.0L, 2.0L, 0.0L, x2, -1.0L, 2.0L},                   // left lower: BL moves
+      {1.0L, 1.0L, 0.0L, (8.0L + x2) / 2.0L, -1.0L, 9.0L}};  // equal: BL halfway, FB kept
+  for (const ShrinkCase& c : cases) {
+    GoldenSearch T = S;
+    T.FA = -1.0L;
+    T.FB = 9.0L;
+    T.F1 = c.F1;
+    T.F2 = c.F2;
+    GSSHRK(T);
+    EXPECT_EQ(T.AL, c.AL) << c.F1 << " " << c.F2;
+    EXPECT_EQ(T.BL, c.BL) << c.F1 << " " << c.F2;
+    EXPECT_EQ(T.FA, c.FA) << c.F1 << " " << c.F2;
+    EXPECT_EQ(T.FB, c.FB) << c.F1 << " " << c.F2;
+  }
+
+  S.F1 = 1.0L;
+  S.F2 = 2.0L;
+  long double AMU = 0.0L;
+  int KOD = 0;
+  GSDONE(S, ALP, AMU, 0.25L, KOD);
+  EXPECT_EQ(ALP, (x2 + x1) / 2.0L);
+  EXPECT_EQ(AMU, 1.75L);
+  EXPECT_EQ(KOD, kAuminmDone);
+  KOD = kAuminmGoldenLimit;
+  GSDONE(S, ALP, AMU, 0.25L, KOD);
+  EXPECT_EQ(KOD, kAuminmGoldenLimit);
+}
+
+}  // namespace
+}  // namespace solva
