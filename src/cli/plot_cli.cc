@@ -16,7 +16,7 @@ namespace {
 
 // The largest side of a plot image: keeps a typing slip from asking for
 // gigabytes.
-constexpr int kMaxPlotSide = 10000;
+constexpr int kMaxPlotSide = 4096;
 
 struct TextOption {
   const char* name;
