@@ -14,8 +14,8 @@
 namespace solva {
 namespace {
 
-// The largest side of a plot image: keeps a typing slip from asking for
-// gigabytes.
+// The largest side of a plot image (4096 x 4096 takes 64 MB): keeps a
+// typing slip from asking for an image that does not fit in memory.
 constexpr int kMaxPlotSide = 4096;
 
 struct TextOption {
