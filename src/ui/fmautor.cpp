@@ -2,6 +2,7 @@
 #include "ui/fmautor.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "ui/pictures.h"
 #include "ui/secondary.h"
@@ -23,6 +24,12 @@ fmAutor::fmAutor(QWidget* parent) : QWidget(parent, Qt::Window) {
       "\n"
       "Разработка: команда проекта SOLVA\n"
       "Свободное использование в обучении."));
+  // The design's client area is 111 high; in a font with a larger line
+  // spacing the window grows until all eight lines show.
+  const int needed = 8 * mmAutor->fontMetrics().lineSpacing() +
+                     2 * static_cast<int>(mmAutor->document()->documentMargin()) +
+                     2 * mmAutor->frameWidth() + 2;
+  if (height() < needed) resize(width(), needed);
 }
 
 }  // namespace solva

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -140,6 +141,15 @@ class PaddedCaption : public QLabel {
   QString symbol_;
 };
 
+// The width a caption needs: a padded caption its words, one blank and its
+// symbol; any other its whole text.
+int CaptionWidth(const QFontMetrics& metrics, const QString& caption) {
+  const qsizetype run = caption.lastIndexOf(QStringLiteral("  "));
+  if (run < 0) return metrics.horizontalAdvance(caption);
+  return metrics.horizontalAdvance(caption.left(run).trimmed() + QLatin1Char(' ') +
+                                   caption.mid(run).trimmed());
+}
+
 // A row caption from (left, top) to just before `right`.
 QLabel* MakeRowCaption(QWidget* parent, const char* name, const QString& caption, int left,
                        int top, int right) {
@@ -205,6 +215,9 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   pcPage->addTab(BuildResultPage(), QStringLiteral("   Отчет  "));
   pcPage->addTab(BuildDrawingPage(), QStringLiteral("  График   "));
   pcPage->addTab(BuildDrawSetPage(), QStringLiteral("  Графические параметры  "));
+  // All four tabs stay in view: the page control is at least as wide as they are.
+  pcPage->setUsesScrollButtons(false);
+  pcPage->setElideMode(Qt::ElideNone);
   row->addWidget(pcPage, 1);
   row->addWidget(BuildPanel());
   setCentralWidget(central);
@@ -217,8 +230,9 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
   ConnectSignals();
 
-  // The client area of the design is 607 x 456 below the menu bar.
-  resize(607, 456 + menuBar()->sizeHint().height());
+  // The client area of the design is 607 x 456 below the menu bar, or what
+  // the controls need in this font if that is more.
+  resize(QSize(607, 456 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen->availableGeometry()));
@@ -282,7 +296,7 @@ void fmMain::BuildMenu() {
 }
 
 QWidget* fmMain::BuildPanel() {
-  pnPanel = new QFrame;
+  pnPanel = new QFrame(this);
   pnPanel->setObjectName("pnPanel");
   static_cast<QFrame*>(pnPanel)->setFrameShape(QFrame::StyledPanel);
   pnPanel->setFixedWidth(191);
@@ -304,36 +318,48 @@ QWidget* fmMain::BuildPanel() {
 }
 
 QWidget* fmMain::BuildParamPage() {
-  tsParamSet = new QWidget;
+  tsParamSet = new QWidget(this);
   tsParamSet->setObjectName("tsParamSet");
   auto* column = new QVBoxLayout(tsParamSet);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* gbListSet = new QGroupBox(QStringLiteral("Списки выбора"));
+  auto* gbListSet = new QGroupBox(QStringLiteral("Списки выбора"), tsParamSet);
   gbListSet->setObjectName("gbListSet");
   gbListSet->setFixedHeight(73);
-  MakeLabel(gbListSet, "lbMethod", QStringLiteral("Метод регуляризации"), 8, 20);
+  // The lists stand at 128 unless a caption needs more room in this font.
+  const QString methodCaption = QStringLiteral("Метод регуляризации");
+  const QString equatCaption = QStringLiteral("Точное решение    z(s)=");
+  const int listLeft = std::max({128, 8 + CaptionWidth(fontMetrics(), methodCaption) + 6,
+                                 8 + CaptionWidth(fontMetrics(), equatCaption) + 6});
+  MakeLabel(gbListSet, "lbMethod", methodCaption, 8, 20);
   cbMethod = new QComboBox(gbListSet);
   cbMethod->setObjectName("cbMethod");
-  cbMethod->setGeometry(128, 16, 273, 21);
+  cbMethod->setGeometry(listLeft, 16, 273, 21);
   cbMethod->setMaxVisibleItems(16);
   cbMethod->addItem(QStringLiteral("Уравнение Эйлера"));
   cbMethod->addItem(QStringLiteral("Сопряжённые градиенты"));
-  MakeRowCaption(gbListSet, "lbEquatS", QStringLiteral("Точное решение    z(s)="), 8, 44, 128 - 3);
+  MakeRowCaption(gbListSet, "lbEquatS", equatCaption, 8, 44, listLeft - 3);
   cbEquatS = new QComboBox(gbListSet);
   cbEquatS->setObjectName("cbEquatS");
-  cbEquatS->setGeometry(128, 40, 273, 21);
+  cbEquatS->setGeometry(listLeft, 40, 273, 21);
+  gbListSet->setMinimumWidth(listLeft + 273 + 8);
   cbEquatS->setMaxVisibleItems(16);
   for (const char* text : kExactSolutionTexts) cbEquatS->addItem(QString::fromUtf8(text));
   column->addWidget(gbListSet);
 
-  auto* gbBegPar = new QGroupBox(QStringLiteral("Начальные параметры"));
+  auto* gbBegPar = new QGroupBox(QStringLiteral("Начальные параметры"), tsParamSet);
   gbBegPar->setObjectName("gbBegPar");
+  // The fields stand at 280 unless a caption needs more room in this font.
+  int fieldLeft = 280;
   for (const ParamRow& r : kParamRows) {
-    MakeRowCaption(gbBegPar, r.label, QString::fromUtf8(r.caption), 8, r.top + 4, 280 - 3);
-    MakeField(gbBegPar, r.field, r.text, QRect(280, r.top, 121, 21));
+    fieldLeft = std::max(fieldLeft, 8 + CaptionWidth(fontMetrics(), QString::fromUtf8(r.caption)) + 6);
   }
+  for (const ParamRow& r : kParamRows) {
+    MakeRowCaption(gbBegPar, r.label, QString::fromUtf8(r.caption), 8, r.top + 4, fieldLeft - 3);
+    MakeField(gbBegPar, r.field, r.text, QRect(fieldLeft, r.top, 121, 21));
+  }
+  gbBegPar->setMinimumSize(fieldLeft + 121 + 8, 304 + 21 + 8);
   column->addWidget(gbBegPar, 1);
 
   auto field = [this](const char* name) { return tsParamSet->findChild<QLineEdit*>(name); };
@@ -355,11 +381,11 @@ QWidget* fmMain::BuildParamPage() {
 }
 
 QWidget* fmMain::BuildResultPage() {
-  tsResult = new QWidget;
+  tsResult = new QWidget(this);
   tsResult->setObjectName("tsResult");
   auto* page = new QVBoxLayout(tsResult);
   page->setContentsMargins(0, 0, 0, 0);
-  auto* gbOtchet = new QGroupBox(QStringLiteral("Результаты работы программы"));
+  auto* gbOtchet = new QGroupBox(QStringLiteral("Результаты работы программы"), tsResult);
   gbOtchet->setObjectName("gbOtchet");
   page->addWidget(gbOtchet);
   auto* inside = new QVBoxLayout(gbOtchet);
@@ -378,7 +404,7 @@ QWidget* fmMain::BuildResultPage() {
 }
 
 QWidget* fmMain::BuildDrawingPage() {
-  tsDrawing = new QWidget;
+  tsDrawing = new QWidget(this);
   tsDrawing->setObjectName("tsDrawing");
   auto* page = new QVBoxLayout(tsDrawing);
   page->setContentsMargins(0, 0, 0, 0);
@@ -389,20 +415,30 @@ QWidget* fmMain::BuildDrawingPage() {
 }
 
 QWidget* fmMain::BuildDrawSetPage() {
-  tsDrawSet = new QWidget;
+  tsDrawSet = new QWidget(this);
   tsDrawSet->setObjectName("tsDrawSet");
 
   auto* gbDrParam = new QGroupBox(QStringLiteral("Графическая область"), tsDrawSet);
   gbDrParam->setObjectName("gbDrParam");
-  gbDrParam->setGeometry(8, 8, 393, 221);
+  // The fields stand at 200 and 296 unless a caption needs more room.
+  int leftField = 200;
+  for (const SettingsRow& r : kSettingsRows) {
+    leftField = std::max(leftField, 16 + CaptionWidth(fontMetrics(), QString::fromUtf8(r.caption)) + 6);
+  }
+  const int rightField = leftField + 96;
+  gbDrParam->setGeometry(8, 8, std::max(393, rightField + 81 + 16), 221);
   int labelNumber = 1;
   for (const SettingsRow& r : kSettingsRows) {
     bool sizeRow = std::string(r.left) == "meWkSizeX";
     std::string labelName = "Label" + std::to_string(labelNumber++);
-    MakeLabel(gbDrParam, labelName.c_str(), QString::fromUtf8(r.caption), 16,
-              sizeRow ? r.top + 4 : r.top);
-    QLineEdit* left = MakeField(gbDrParam, r.left, r.leftText, QRect(200, r.top, 81, 21));
-    QLineEdit* right = MakeField(gbDrParam, r.right, r.rightText, QRect(296, r.top, 81, 21));
+    // The captions stand at their fields' tops (the size row's four pixels
+    // lower); here they are as high as the field, the text centred beside it.
+    QLabel* label = MakeLabel(gbDrParam, labelName.c_str(), QString::fromUtf8(r.caption), 16,
+                              sizeRow ? r.top + 4 : r.top);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->resize(label->width(), sizeRow ? 21 - 8 : 21);
+    QLineEdit* left = MakeField(gbDrParam, r.left, r.leftText, QRect(leftField, r.top, 81, 21));
+    QLineEdit* right = MakeField(gbDrParam, r.right, r.rightText, QRect(rightField, r.top, 81, 21));
     if (sizeRow) {
       left->setEnabled(false);
       right->setEnabled(false);
@@ -411,7 +447,7 @@ QWidget* fmMain::BuildDrawSetPage() {
 
   auto* gbWhatDraw = new QGroupBox(QStringLiteral("Прорисовывать"), tsDrawSet);
   gbWhatDraw->setObjectName("gbWhatDraw");
-  gbWhatDraw->setGeometry(8, 240, 393, 161);
+  gbWhatDraw->setGeometry(8, 240, gbDrParam->width(), 161);
   for (const CheckRow& r : kCheckRows) {
     auto* box = new QCheckBox(QString::fromUtf8(r.caption), gbWhatDraw);
     box->setObjectName(r.name);
@@ -420,6 +456,7 @@ QWidget* fmMain::BuildDrawSetPage() {
     box->setChecked(true);
   }
   MakeLabel(gbWhatDraw, "lbClipGa", QStringLiteral("методом Гаусса в окно"), 224, 136);
+  tsDrawSet->setMinimumSize(gbDrParam->geometry().right() + 8, gbWhatDraw->geometry().bottom() + 8);
 
   auto edit = [this](const char* name) { return tsDrawSet->findChild<QLineEdit*>(name); };
   auto check = [this](const char* name) { return tsDrawSet->findChild<QCheckBox*>(name); };
@@ -636,7 +673,8 @@ void fmMain::paintEvent(QPaintEvent* event) {
   // area's size whichever page is active. Qt also paints the window beneath
   // a child that repaints itself (a blinking text cursor, say); those
   // partial paints are left out.
-  if (event->region().contains(centralWidget()->geometry())) {
+  const QRect whole = centralWidget()->geometry();
+  if (event->region().intersected(whole) == QRegion(whole)) {
     pbDrawAreaPaint(DrawReason::kWindowPaint);
   }
 }

@@ -68,6 +68,7 @@ class FmMainTest : public QObject {
   void drawBeforeCalculationShowsGridOnly();
   void sizeFieldsFollowTheDrawingArea();
   void drawingErrorIsReportedOncePerCause();
+  void typingASettingDrawsNothing();
   void realErrorBoxCanBeClosed();
   void calculateWithDefaults();
   void faultShowsErrorAndWindowGoesOn();
@@ -362,6 +363,21 @@ void FmMainTest::drawingErrorIsReportedOncePerCause() {
   QCOMPARE(errors_.size(), 3);
 }
 
+void FmMainTest::typingASettingDrawsNothing() {
+  // A setting takes effect at the next drawing: typing a bad one on the
+  // settings page (whose fields repaint with every key) raises no error.
+  ShowWindow();
+  QTest::mouseClick(window_->bbDrawSet, Qt::LeftButton);
+  window_->edSgXs->setFocus();
+  window_->edSgXs->selectAll();
+  QTest::keyClicks(window_->edSgXs, "x1");
+  QTest::qWait(100);
+  QVERIFY(errors_.isEmpty());
+  // The next drawing reports it.
+  Action("DrawingGraphics1")->trigger();
+  QTRY_COMPARE(errors_, QStringList{"'x1' is not a valid integer value"});
+}
+
 void FmMainTest::realErrorBoxCanBeClosed() {
   // The default reporter: the standard error box, closed here by a timer.
   auto window = std::make_unique<fmMain>();
@@ -423,7 +439,7 @@ void FmMainTest::calculateWithDefaults() {
 void FmMainTest::faultShowsErrorAndWindowGoesOn() {
   // n = 1 cannot be calculated; the window shows the core's own message.
   solva::ParamTexts texts;
-  texts.n = "1";
+  texts.n = std::string("1");  // (a move: GCC 12 gives a false -Wrestrict on a literal)
   QString coreMessage;
   try {
     solva::CalcState reference;

@@ -224,9 +224,7 @@ QPixmap EmblemPicture(int width, int height) {
   integral.lineTo(64, 116);
   integral.cubicTo(58, 160, 44, 170, 28, 158);
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(60, 60, 60), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPath(integral);
-  p.setPen(QPen(QColor(200, 200, 200), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(QColor(60, 60, 60), 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.drawPath(integral);
   // The two end drops of the integral sign.
   p.setPen(Qt::NoPen);
