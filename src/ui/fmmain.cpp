@@ -626,7 +626,11 @@ void fmMain::Quit1Click() { close(); }
 void fmMain::pbDrawAreaPaint(DrawReason reason) {
   QSize size = DrawAreaSize().expandedTo(QSize(1, 1));
   QImage& image = pbDrawArea->image();
-  if (image.size() != size) image = QImage(size, QImage::Format_RGB32);
+  if (image.size() != size) {
+    // White until a drawing gets further than its settings.
+    image = QImage(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+  }
 
   QString error;
   {

@@ -433,7 +433,16 @@ void FmMainTest::calculateWithDefaults() {
   QVERIFY(window_->bbBuildGrf->isHidden());
   Action("DrawGraphics1")->trigger();
   QCOMPARE(CountPixels(window_->pbDrawArea->image(), kRed), 0);
+
+  // The method list is not read: the other entry gives the same report.
+  window_->cbMethod->setCurrentIndex(1);
+  Action("StartCalculate1")->trigger();
+  QCOMPARE(MemoLines(window_->mmOtchet), expected);
   QVERIFY(errors_.isEmpty());
+
+  // "Quit" closes the window.
+  Action("Quit1")->trigger();
+  QVERIFY(!window_->isVisible());
 }
 
 void FmMainTest::faultShowsErrorAndWindowGoesOn() {
