@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "problem/fpfault.h"
 
@@ -108,77 +109,136 @@ std::string NonFiniteText(long double x) {
   return x > 0 ? "+Inf" : "-Inf";
 }
 
+// The parts of a field's text as STRTOREAL reads it.
+struct RealText {
+  bool ok = true;         // well formed
+  bool negative = false;  // a "-" sign
+  std::string int_digits, frac_digits, exp_digits;
+  char exp_sign = '+';
+};
+
+RealText ScanRealText(std::string_view text) {
+  RealText r;
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    r.negative = text[pos] == '-';
+    ++pos;
+  }
+  while (pos < text.size() && IsDigit(text[pos])) r.int_digits += text[pos++];
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) r.frac_digits += text[pos++];
+  }
+  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
+    ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) r.exp_sign = text[pos++];
+    while (pos < text.size() && IsDigit(text[pos])) r.exp_digits += text[pos++];
+    if (r.exp_digits.empty()) r.ok = false;  // an exponent needs a digit
+  }
+  if (pos != text.size()) r.ok = false;
+  return r;
+}
+
 }  // namespace
+
+bool IsRealText(std::string_view text) { return ScanRealText(text).ok; }
 
 long double STRTOREAL(std::string_view text) {
   // strtold raises the overflow and inexact flags for some texts; a
   // conversion never reports a fault.
   FpFlagsKeeper keep;
-
-  std::size_t pos = 0;
-  while (pos < text.size() && text[pos] == ' ') ++pos;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    ++pos;
-  }
-  std::string int_digits, frac_digits, exp_digits;
-  char exp_sign = '+';
-  bool ok = true;
-  while (pos < text.size() && IsDigit(text[pos])) int_digits += text[pos++];
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) frac_digits += text[pos++];
-  }
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
-    ++pos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) exp_sign = text[pos++];
-    while (pos < text.size() && IsDigit(text[pos])) exp_digits += text[pos++];
-    if (exp_digits.empty()) ok = false;  // an exponent needs a digit
-  }
-  if (pos != text.size()) ok = false;
-
-  const std::string mantissa = int_digits + frac_digits;
-  if (!ok) {
+  const RealText r = ScanRealText(text);
+  const std::string mantissa = r.int_digits + r.frac_digits;
+  if (!r.ok) {
     // The digits read before the offending character, as one whole number.
     return mantissa.empty() ? 0.0L : DecimalValue(mantissa);
   }
   long double value = 0.0L;
   if (!mantissa.empty()) {
-    std::string decimal = (int_digits.empty() ? "0" : int_digits) + "." +
-                          (frac_digits.empty() ? "0" : frac_digits);
-    if (!exp_digits.empty()) decimal += std::string("e") + exp_sign + exp_digits;
+    std::string decimal = (r.int_digits.empty() ? "0" : r.int_digits) + "." +
+                          (r.frac_digits.empty() ? "0" : r.frac_digits);
+    if (!r.exp_digits.empty()) decimal += std::string("e") + r.exp_sign + r.exp_digits;
     value = DecimalValue(decimal);
   }
-  return negative ? -value : value;
+  return r.negative ? -value : value;
+}
+
+namespace {
+
+// The first `count` (2..18) significant digits of a finite x, rounded from
+// its 18-digit view with halves away from zero, into digits[0..count-1], and
+// the decimal exponent of the first digit. Zero gives zeros and exponent 0.
+// Works on a stack buffer only: the data file calls it for every number.
+void SciDigits(long double x, int count, char* digits, int& exponent) {
+  exponent = 0;
+  const long double ax = std::fabs(x);
+  if (ax == 0.0L) {
+    std::memset(digits, '0', static_cast<std::size_t>(count));
+    return;
+  }
+  char view[40];
+  {
+    const locale_t old = uselocale(CLocale());
+    std::snprintf(view, sizeof view, "%.17Le", ax);  // d.ddddddddddddddddde+X
+    uselocale(old);
+  }
+  digits[0] = view[0];
+  std::memcpy(digits + 1, view + 2, static_cast<std::size_t>(count - 1));
+  exponent = std::atoi(view + 20);
+  if (count < 18 && view[count + 1] >= '5') {
+    int i = count - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';  // 9.99...9 became 10.0...0
+      ++exponent;
+    }
+  }
+}
+
+// The scientific text with `count` digits: sign character, d.ddd, "E", the
+// exponent's sign and four digits; count + 8 characters written to out.
+void SciText(long double x, int count, char* out) {
+  char digits[18];
+  int exponent = 0;
+  SciDigits(x, count, digits, exponent);
+  out[0] = std::signbit(x) ? '-' : ' ';
+  out[1] = digits[0];
+  out[2] = '.';
+  std::memcpy(out + 3, digits + 1, static_cast<std::size_t>(count - 1));
+  char* e = out + count + 2;
+  e[0] = 'E';
+  e[1] = exponent < 0 ? '-' : '+';
+  int magnitude = exponent < 0 ? -exponent : exponent;
+  for (int k = 5; k >= 2; --k) {
+    e[k] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+}
+
+}  // namespace
+
+void WriteE23(long double x, char* out) {
+  FpFlagsKeeper keep;
+  if (!std::isfinite(x)) {
+    const std::string text = PadLeft(NonFiniteText(x), 23);
+    std::memcpy(out, text.data(), 23);
+    return;
+  }
+  SciText(x, 15, out);
 }
 
 std::string RealToSci(int width, long double x) {
   FpFlagsKeeper keep;
   if (!std::isfinite(x)) return PadLeft(NonFiniteText(x), width);
-  int digits = width - 8;
-  if (digits < 2) digits = 2;
-  if (digits > 18) digits = 18;
-
-  const long double ax = std::fabs(x);
-  std::string mant;
-  int exponent = 0;
-  if (ax == 0.0L) {
-    mant.assign(static_cast<std::size_t>(digits), '0');
-  } else {
-    const Decimal v = RoundAway(SignificantView(ax), digits);
-    mant = v.digits;
-    mant.resize(static_cast<std::size_t>(digits), '0');
-    exponent = v.point - 1;
-  }
-  std::string text(1, std::signbit(x) ? '-' : ' ');
-  text += mant[0];
-  text += '.';
-  text += mant.substr(1);
-  text += 'E';
-  text += exponent < 0 ? '-' : '+';
-  text += Format("%04d", exponent < 0 ? -exponent : exponent);
-  return PadLeft(text, width);
+  int count = width - 8;
+  if (count < 2) count = 2;
+  if (count > 18) count = 18;
+  char text[26];
+  SciText(x, count, text);
+  return PadLeft(std::string(text, static_cast<std::size_t>(count) + 8), width);
 }
 
 std::string REALTOSTR(int width, int decimals, long double x) {

@@ -39,6 +39,13 @@ std::string REALTOSTR(int width, int decimals, long double x);
 // RealToSci(23, 0.5L) == " 5.00000000000000E-0001".
 std::string RealToSci(int width, long double x);
 
+// RealToSci(23, x) written into out[0..22] (no terminator), without
+// allocating: the data file writes a million of these.
+void WriteE23(long double x, char* out);
+
+// Whether `text` has the form STRTOREAL accepts as well formed.
+bool IsRealText(std::string_view text);
+
 // Decimal digits of v, "-" first when negative, no blanks.
 std::string IntToStr(long long v);
 

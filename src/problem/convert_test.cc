@@ -118,12 +118,26 @@ const std::pair<long double, const char*> kSciCases[] = {
     {-1.000000000000005L, "-1.00000000000001E+0000"},
     {1e-4900L, " 1.00000000000000E-4900"},
     {std::numeric_limits<long double>::max(), " 1.18973149535723E+4932"},
+    {std::numeric_limits<long double>::min(), " 3.36210314311209E-4932"},
+    {std::numeric_limits<long double>::denorm_min(), " 3.64519953188247E-4951"},
+    {-9.9999999999999949L, "-9.99999999999999E+0000"},
+    {0.999999999999999999L, " 1.00000000000000E+0000"},
 };
 
 TEST(RealToSci, WritesThe23CharacterForm) {
   for (const auto& [value, text] : kSciCases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(RealToSci(23, value), text);
+  }
+}
+
+TEST(WriteE23, WritesTheSameTextIntoABuffer) {
+  const long double values[] = {0.0L, -0.0L, 0.0004L, -2.5L, 9.9999999999999999L, kInf, -kInf,
+                                std::numeric_limits<long double>::quiet_NaN()};
+  for (long double x : values) {
+    char out[23];
+    WriteE23(x, out);
+    EXPECT_EQ(std::string(out, 23), RealToSci(23, x));
   }
 }
 

@@ -19,12 +19,6 @@ inline constexpr const char* kDataFileName = "dat.dat";
 // The path of the data file in `dir` ("" counts as ".").
 std::string DataFilePath(const std::string& dir);
 
-// The 23-character scientific form of x, exactly as RealToSci(23, x), written
-// into out[0..22] (no terminator). Sets no floating-point flag. Meant for
-// loops over many numbers: it needs the "C" numeric locale, which a
-// DataFileWriter keeps while it writes.
-void FormatE23(long double x, char* out);
-
 // Writes the data file: ASCII lines ended by CR LF, each holding one number in
 // the 23-character scientific form (or an integer) and an optional label.
 // The file is created (or emptied) by the constructor and closed by Close()

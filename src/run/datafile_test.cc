@@ -44,52 +44,6 @@ class DataFileTest : public ::testing::Test {
   std::string dir_, path_;
 };
 
-std::string E23(long double x) {
-  char out[23];
-  FormatE23(x, out);
-  return std::string(out, 23);
-}
-
-// The writer's fast formatting must be the data file's one form, character
-// for character, including the carry of 9.99... into the exponent, the sign
-// of zero and the extremes of the range.
-TEST(FormatE23, IsTheScientificFormOfWidth23) {
-  const long double specials[] = {0.0L,
-                                  -0.0L,
-                                  1.0L,
-                                  0.5L,
-                                  -2.5L,
-                                  0.0004L,
-                                  1e11L,
-                                  1e-11L,
-                                  9.999999999999995L,
-                                  9.99999999999995e-5L,
-                                  -9.9999999999999949L,
-                                  0.999999999999999999L,
-                                  1.000000000000005L,
-                                  (1.0L / 58.0L) * (1.0L / 401.0L),
-                                  std::numeric_limits<long double>::max(),
-                                  std::numeric_limits<long double>::min(),
-                                  std::numeric_limits<long double>::denorm_min(),
-                                  std::numeric_limits<long double>::infinity(),
-                                  -std::numeric_limits<long double>::infinity(),
-                                  std::numeric_limits<long double>::quiet_NaN()};
-  for (long double x : specials) EXPECT_EQ(E23(x), RealToSci(23, x)) << RealToSci(23, x);
-
-  std::mt19937_64 rng(20240611);
-  std::uniform_int_distribution<int> exponent(-4000, 4000);
-  for (int k = 0; k < 100000; ++k) {
-    const long double mantissa =
-        static_cast<long double>(rng() | (1ULL << 63)) / 0x1p64L;  // [0.5, 1)
-    long double x = std::ldexp(mantissa, exponent(rng));
-    if (k % 2) x = -x;
-    ASSERT_EQ(E23(x), RealToSci(23, x)) << RealToSci(23, x);
-  }
-  EXPECT_EQ(E23(1.0L), " 1.00000000000000E+0000");
-  EXPECT_EQ(E23(0.0004L), " 4.00000000000000E-0004");
-  EXPECT_EQ(E23(-2.5L), "-2.50000000000000E+0000");
-}
-
 TEST_F(DataFileTest, WriterWritesLabelledCrLfLines) {
   {
     DataFileWriter file(path_);
