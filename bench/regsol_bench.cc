@@ -140,10 +140,18 @@ void BM_Bidred(benchmark::State& state) {
   state.counters["flops"] =
       benchmark::Counter(BidredFlops(N, M), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Bidred<false>)->Name("BM_Bidred/blocked")->Arg(1000)->Arg(2000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Bidred<true>)->Name("BM_Bidred/literal")->Arg(1000)->Arg(2000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bidred<false>)
+    ->Name("BM_Bidred/blocked")
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Bidred<true>)
+    ->Name("BM_Bidred/literal")
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace solva

@@ -22,7 +22,7 @@ struct GoldenSearch {
   long double X2 = 0;
   long double F1 = 0;  // function values at X1, X2
   long double F2 = 0;
-  long double G = 0;   // golden ratio (sqrt(5) - 1)/2
+  long double G = 0;  // golden ratio (sqrt(5) - 1)/2
 };
 
 // GSPNTS: new interior points X2 = (BL-AL)*G + AL, X1 = BL - (BL-AL)*G;

@@ -183,8 +183,8 @@ void BTMULT(RealView F, RealView UR, RealView BD, RealView BE, const int& N, con
   for (std::int64_t i = 2; i <= N; ++i) F[i] = UR[i - 1] * BE[i - 1] + UR[i] * BD[i];
 }
 
-void SWEEP(RealView TL, RealView TU, RealView W, RealView F, RealView SWA, RealView SWB,
-           RealView X, const int& N) {
+void SWEEP(RealView TL, RealView TU, RealView W, RealView F, RealView SWA, RealView SWB, RealView X,
+           const int& N) {
   SWA[1] = 0.0L;
   SWB[1] = 0.0L;
   for (std::int64_t i = 2; i <= N; ++i) {

@@ -88,8 +88,8 @@ void BTMULT(RealView F, RealView UR, RealView BD, RealView BE, const int& N, con
 //   N         in    order, >= 1
 // The pivots are not tested: the matrix must be positive definite (T with a
 // positive shift). A zero pivot raises a floating-point flag.
-void SWEEP(RealView TL, RealView TU, RealView W, RealView F, RealView SWA, RealView SWB,
-           RealView X, const int& N);
+void SWEEP(RealView TL, RealView TU, RealView W, RealView F, RealView SWA, RealView SWB, RealView X,
+           const int& N);
 
 // BACKTR: z = S^-1 V x. First V x = G_1 ... G_{N-2} x, applied for
 // i = N-2 down to 1 to X[i+1..N] with the right vectors in A's rows (the same

@@ -106,14 +106,22 @@ TEST_P(SweepTest, SolvesTheWorkedSystems) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Systems, SweepTest,
-    ::testing::Values(
-        SweepCase{{0, 1, 1}, {1, 1, 0}, {4, 4, 4}, {5, 6, 5},
-                  {0, -0.25L, -4.0L / 15.0L}, {0, 1.25L, 19.0L / 15.0L}, {1, 1, 1}},
-        SweepCase{{0}, {0}, {4}, {3}, {0}, {0}, {0.75L}},
-        SweepCase{{0, 11}, {11, 0}, {26, 6}, {3, 1},
-                  {0, -11.0L / 26.0L}, {0, 3.0L / 26.0L}, {0.2L, -0.2L}}));
+INSTANTIATE_TEST_SUITE_P(Systems, SweepTest,
+                         ::testing::Values(SweepCase{{0, 1, 1},
+                                                     {1, 1, 0},
+                                                     {4, 4, 4},
+                                                     {5, 6, 5},
+                                                     {0, -0.25L, -4.0L / 15.0L},
+                                                     {0, 1.25L, 19.0L / 15.0L},
+                                                     {1, 1, 1}},
+                                           SweepCase{{0}, {0}, {4}, {3}, {0}, {0}, {0.75L}},
+                                           SweepCase{{0, 11},
+                                                     {11, 0},
+                                                     {26, 6},
+                                                     {3, 1},
+                                                     {0, -11.0L / 26.0L},
+                                                     {0, 3.0L / 26.0L},
+                                                     {0.2L, -0.2L}}));
 
 // Q^T A V = B, with the reflections that BIDRED leaves in A applied to the
 // original matrix: H_N ... H_1 from the left, then G_1 ... G_{N-2} from the

@@ -40,9 +40,8 @@ struct Shape {
 
 // Odd shapes: remainders of the four-wide blocks (N mod 4 = 0..3, rows
 // M - k mod 4), square and tall, the smallest sizes.
-const Shape kShapes[] = {{2, 2},   {3, 2},   {3, 3},   {5, 4},  {7, 5},   {9, 6},
-                         {13, 13}, {31, 17}, {50, 3},  {64, 37}, {67, 66}, {101, 99},
-                         {45, 45}, {130, 7}};
+const Shape kShapes[] = {{2, 2},   {3, 2},  {3, 3},   {5, 4},   {7, 5},    {9, 6},   {13, 13},
+                         {31, 17}, {50, 3}, {64, 37}, {67, 66}, {101, 99}, {45, 45}, {130, 7}};
 
 class LiteralOrderTest : public ::testing::TestWithParam<Shape> {
  protected:
@@ -53,7 +52,7 @@ class LiteralOrderTest : public ::testing::TestWithParam<Shape> {
     mn = static_cast<std::int64_t>(M) * N;
     std::mt19937_64 gen(static_cast<std::uint64_t>(M) * 1000 + N);
     std::uniform_int_distribution<std::int64_t> bits(-(std::int64_t{1} << 62),
-                                                      std::int64_t{1} << 62);
+                                                     std::int64_t{1} << 62);
     // Random values with all 64 significand bits in use.
     random = [gen, bits]() mutable {
       return static_cast<long double>(bits(gen)) / 4611686018427387904.0L;
@@ -126,8 +125,7 @@ TEST_P(LiteralOrderTest, BlockedWalksAreBitIdentical) {
 
 INSTANTIATE_TEST_SUITE_P(OddShapes, LiteralOrderTest, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::to_string(info.param.M) + "x" +
-                                  std::to_string(info.param.N);
+                           return std::to_string(info.param.M) + "x" + std::to_string(info.param.N);
                          });
 
 }  // namespace

@@ -18,7 +18,7 @@ inline constexpr int kIerrBracket = 67;      // chord counter reached IMAX, brac
 inline constexpr int kIerrZeroAlfa = 68;     // ALFA = 0 with C1 > 1
 inline constexpr int kIerrNoBracket = 69;    // AUMINM found no bracket (its code 3)
 inline constexpr int kIerrGoldenLimit = 70;  // AUMINM reached IMAX golden iterations (code 1)
-inline constexpr int kIerrMLessN = 71;       // M < N: nothing is touched
+inline constexpr int kIerrMLessN = 71;       // M < N (or N < 1): nothing is touched
 
 // The workspace length REGSOL needs: M*N + 10*N + 2*M, in 64 bits.
 std::int64_t RegsolWorkLength(int N, int M);
@@ -41,6 +41,9 @@ std::int64_t RegsolWorkLength(int N, int M);
 //   C2     in   >= 1 runs AUMINM in every pass
 //   ALP    in/out start and final point of AUMINM
 //   EPSF   in   AUMINM's tolerance on the function value
+// Checks in this order, each returning at once: sqrt(DL) and sqrt(H) (a
+// negative level is a floating-point fault), the workspace (64), the shape
+// M >= N >= 1 (71); IERR is the only output written by 64 and 71.
 // Floating-point faults: the caller clears the flags before the call; REGSOL
 // checks them after each step and each trial and throws FpFault at the first
 // one, leaving its outputs as far as they were written.

@@ -30,7 +30,7 @@ struct Problem {
   long double DL = 1e-8L, H = 1e-10L, C1 = 1.001L, ALFA = 0.0004L;
   int IMAX = 1000;
   long double C2 = 1e11L, ALP = 0.0004L, EPSF = 1e-11L;
-  int nz = 1;          // exact solution Z01, Z02 or Z03; 0 gives U = 0
+  int nz = 1;                // exact solution Z01, Z02 or Z03; 0 gives U = 0
   std::int64_t shortBy = 0;  // the workspace is this much shorter than needed
   long double noise = 0.0L;  // amplitude of a fixed disturbance added to U
 };
@@ -46,9 +46,9 @@ struct Outcome {
   Problem p;
   int IERR = kSentinelIERR;
   long double ALFA = 0, AN2 = kSentinelAN2, AMU = kSentinelAMU, ALP = 0;
-  std::vector<long double> Z;           // [0..N-1]
-  std::vector<long double> A, U;        // the operator and the right-hand side
-  std::string fault;                    // FpFault message, "" when none
+  std::vector<long double> Z;     // [0..N-1]
+  std::vector<long double> A, U;  // the operator and the right-hand side
+  std::string fault;              // FpFault message, "" when none
   bool workTouched = false;
 };
 
@@ -79,8 +79,8 @@ Outcome Solve(const Problem& p) {
   o.ALP = p.ALP;
   FpClear();
   try {
-    REGSOL(U, p.a, p.b, p.c, p.d, p.N, p.M, Z, o.AN2, p.DL, p.H, p.C1, p.IMAX, o.ALFA, WORK,
-           NWORK, o.IERR, o.AMU, p.C2, o.ALP, p.EPSF);
+    REGSOL(U, p.a, p.b, p.c, p.d, p.N, p.M, Z, o.AN2, p.DL, p.H, p.C1, p.IMAX, o.ALFA, WORK, NWORK,
+           o.IERR, o.AMU, p.C2, o.ALP, p.EPSF);
   } catch (const FpFault& e) {
     o.fault = e.what();
   }
@@ -103,8 +103,8 @@ bool SameZ(const Outcome& x, const Outcome& y) {
 
 // Independent quantities of a solution z.
 struct Measures {
-  long double residual2;  // ||A z - U||^2 (without HX)
-  long double ztCz;       // z^T C z
+  long double residual2;    // ||A z - U||^2 (without HX)
+  long double ztCz;         // z^T C z
   long double eulerDefect;  // scaled residual of the Euler equation
 };
 
@@ -215,8 +215,8 @@ TEST_P(EulerEquationTest, BackTransformedSolutionSatisfiesIt) {
   p.d = e.d;
   p.ALFA = e.ALFA;
   p.nz = e.nz;
-  p.C1 = 1.0L;   // fixed ALFA
-  p.C2 = 0.5L;   // no minimum search
+  p.C1 = 1.0L;  // fixed ALFA
+  p.C2 = 0.5L;  // no minimum search
   const Outcome o = Solve(p);
   ASSERT_EQ(o.fault, "");
   ASSERT_EQ(o.IERR, kIerrOk);
@@ -228,12 +228,14 @@ TEST_P(EulerEquationTest, BackTransformedSolutionSatisfiesIt) {
   EXPECT_LT(Measure(o, e.ALFA).eulerDefect, kEulerTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, EulerEquationTest,
-    ::testing::Values(EulerCase{30, 30, 0, 1, -2, 2, 1e-3L, 1}, EulerCase{30, 30, 0, 1, -2, 2, 1e-7L, 2},
-                      EulerCase{25, 41, 0, 1, -2, 2, 1e-5L, 3}, EulerCase{2, 2, 0, 1, 0, 1, 0.5L, 1},
-                      EulerCase{3, 7, 0, 1, -1, 1, 1e-2L, 2}, EulerCase{60, 61, -1, 2, -3, 3, 1e-6L, 1},
-                      EulerCase{17, 17, 0, 1, 0, 1, 1.0L, 3}));
+INSTANTIATE_TEST_SUITE_P(Shapes, EulerEquationTest,
+                         ::testing::Values(EulerCase{30, 30, 0, 1, -2, 2, 1e-3L, 1},
+                                           EulerCase{30, 30, 0, 1, -2, 2, 1e-7L, 2},
+                                           EulerCase{25, 41, 0, 1, -2, 2, 1e-5L, 3},
+                                           EulerCase{2, 2, 0, 1, 0, 1, 0.5L, 1},
+                                           EulerCase{3, 7, 0, 1, -1, 1, 1e-2L, 2},
+                                           EulerCase{60, 61, -1, 2, -3, 3, 1e-6L, 1},
+                                           EulerCase{17, 17, 0, 1, 0, 1, 1.0L, 3}));
 
 // The reduced quantities of a trial equal those of the back-transformed
 // solution: sum x_j^2 = z^T C z, and HX*(||B x - UR[1..N]||^2 + TAIL) =
@@ -314,18 +316,22 @@ TEST(RegsolTest, ExactWorkspacePassesAndOneShortTouchesNothing) {
 }
 
 TEST(RegsolTest, FewerRowsThanColumnsTouchesNothing) {
-  Problem p;
-  p.N = 30;
-  p.M = 29;
-  const Outcome o = Solve(p);
-  EXPECT_EQ(o.fault, "");
-  EXPECT_EQ(o.IERR, kIerrMLessN);
-  EXPECT_EQ(o.ALFA, p.ALFA);
-  EXPECT_EQ(o.ALP, p.ALP);
-  EXPECT_EQ(o.AN2, kSentinelAN2);
-  EXPECT_EQ(o.AMU, kSentinelAMU);
-  for (long double z : o.Z) EXPECT_EQ(z, kSentinelZ);
-  EXPECT_FALSE(o.workTouched);
+  const int shapes[][2] = {{30, 29}, {3, 2}, {0, 5}, {-3, 4}};  // {N, M}
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape[0]) + " x " + std::to_string(shape[1]));
+    Problem p;
+    p.N = shape[0];
+    p.M = shape[1];
+    const Outcome o = Solve(p);
+    EXPECT_EQ(o.fault, "");
+    EXPECT_EQ(o.IERR, kIerrMLessN);
+    EXPECT_EQ(o.ALFA, p.ALFA);
+    EXPECT_EQ(o.ALP, p.ALP);
+    EXPECT_EQ(o.AN2, kSentinelAN2);
+    EXPECT_EQ(o.AMU, kSentinelAMU);
+    for (long double z : o.Z) EXPECT_EQ(z, kSentinelZ);
+    EXPECT_FALSE(o.workTouched);
+  }
 }
 
 // ------------------------------------------------------------------------
@@ -350,7 +356,7 @@ TEST(RegsolTest, SmallC2SkipsTheMinimumSearchAndUsesTheSecondForm) {
   p.C1 = 1.0L;
   p.C2 = 0.5L;
   p.N = 20;
-  p.M = 33;  // M > N: the second form counts the unreachable part too
+  p.M = 33;         // M > N: the second form counts the unreachable part too
   p.noise = 1e-3L;  // a part of U outside the range of A
   const Outcome o = Solve(p);
   EXPECT_EQ(o.IERR, kIerrOk);
@@ -385,12 +391,11 @@ struct LimitCase {
   const char* name;
   long double C1, C2;
   int IERR;
-  long double ALFA;        // expected ALFA on return
-  long double zAlfa;       // Z is the solution for this value (-1: see test)
+  long double ALFA;   // expected ALFA on return
+  long double zAlfa;  // Z is the solution for this value (-1: see test)
 };
 
-class IterationLimitTest
-    : public ::testing::TestWithParam<std::tuple<LimitCase, int>> {};
+class IterationLimitTest : public ::testing::TestWithParam<std::tuple<LimitCase, int>> {};
 
 TEST_P(IterationLimitTest, EndsAfterOneStepWithItsOutputs) {
   const LimitCase& c = std::get<0>(GetParam());
@@ -429,16 +434,16 @@ TEST_P(IterationLimitTest, EndsAfterOneStepWithItsOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, IterationLimitTest,
-    ::testing::Combine(
-        ::testing::Values(
-            // RHO < EPS = 0.01 at the start: doubled once, Z for the start value.
-            LimitCase{"Doubling", 1e6L + 1.0L, 0.5L, kIerrDoubling, 0.0008L, 0.0004L},
-            // RHO > EPS at the start and at twice it: the first secant step
-            // stops before a new point, Z for the doubled value.
-            LimitCase{"Secant", 1.001L, 0.5L, kIerrSecant, 0.0008L, 0.0008L},
-            // The minimum search stops after one golden iteration.
-            LimitCase{"GoldenLimit", 1.001L, 1e11L, kIerrGoldenLimit, 0, 0}),
-        ::testing::Values(1, 0, -5)),
+    ::testing::Combine(::testing::Values(
+                           // RHO < EPS = 0.01 at the start: doubled once, Z for the start value.
+                           LimitCase{"Doubling", 1e6L + 1.0L, 0.5L, kIerrDoubling, 0.0008L,
+                                     0.0004L},
+                           // RHO > EPS at the start and at twice it: the first secant step
+                           // stops before a new point, Z for the doubled value.
+                           LimitCase{"Secant", 1.001L, 0.5L, kIerrSecant, 0.0008L, 0.0008L},
+                           // The minimum search stops after one golden iteration.
+                           LimitCase{"GoldenLimit", 1.001L, 1e11L, kIerrGoldenLimit, 0, 0}),
+                       ::testing::Values(1, 0, -5)),
     [](const auto& info) {
       const int imax = std::get<1>(info.param);
       return std::string(std::get<0>(info.param).name) + "Imax" +
@@ -452,8 +457,8 @@ TEST(RegsolTest, NoBracketDoublesAlpPastTheLastTrial) {
   const Outcome o = Solve(p);
   EXPECT_EQ(o.IERR, kIerrNoBracket);
   EXPECT_EQ(o.ALFA, p.ALFA);
-  EXPECT_EQ(o.AMU, 0.0L);                 // the value before the search
-  EXPECT_EQ(o.ALP, p.ALP * 16.0L);        // start * 2^(IMAX+1)
+  EXPECT_EQ(o.AMU, 0.0L);           // the value before the search
+  EXPECT_EQ(o.ALP, p.ALP * 16.0L);  // start * 2^(IMAX+1)
   for (long double z : o.Z) EXPECT_EQ(z, 0.0L);
   EXPECT_EQ(o.AN2, 0.0L);
 
@@ -497,12 +502,11 @@ TEST_P(BracketingTest, EndsWithItsCode) {
   EXPECT_TRUE(SameBits(o.AN2, at.AN2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, BracketingTest,
-                         ::testing::Values(BracketCase{"Found", 1e-18L, 1.0000001L, 0.5L,
-                                                       kIerrBracketOk},
-                                           BracketCase{"LimitReached", 0.0L, 1.001L, 1e11L,
-                                                       kIerrBracket}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, BracketingTest,
+    ::testing::Values(BracketCase{"Found", 1e-18L, 1.0000001L, 0.5L, kIerrBracketOk},
+                      BracketCase{"LimitReached", 0.0L, 1.001L, 1e11L, kIerrBracket}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A start with |RHO| < EPS is not accepted: it is doubled like any start
 // below EPS, until the limit.
@@ -546,7 +550,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NegativeH", With([](Problem& p) { p.H = -1e-10L; }), kInvalidOpMessage},
         FaultCase{"EmptyS", With([](Problem& p) { p.b = p.a; }), kDivByZeroMessage},
         FaultCase{"EmptyX", With([](Problem& p) { p.d = p.c; }), kDivByZeroMessage},
-        FaultCase{"OnePoint", With([](Problem& p) { p.N = 1; p.M = 1; }), kDivByZeroMessage}),
+        FaultCase{"OnePoint", With([](Problem& p) {
+                    p.N = 1;
+                    p.M = 1;
+                  }),
+                  kDivByZeroMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A zero pivot in a trial of the minimum search stops the search at that

@@ -45,7 +45,8 @@ TEST(StabilizerTest, ThreePointsWithUnitWeightFactorAsWorkedOut) {
   RealVector Z(3);
   for (int j = 1; j <= 3; ++j) Z[j] = 1.0L;
   STBSOL(Z, SD, SE, Z, 3);
-  EXPECT_LD_NEAR(Z[1], (1.0L + (1.5L / sqrtl(2.5L)) / sqrtl(2.0L)) / sqrtl(2.0L), kFewUlps);  // 1.1814484
+  EXPECT_LD_NEAR(Z[1], (1.0L + (1.5L / sqrtl(2.5L)) / sqrtl(2.0L)) / sqrtl(2.0L),
+                 kFewUlps);  // 1.1814484
   EXPECT_LD_NEAR(Z[2], 1.5L / sqrtl(2.5L), kFewUlps);
   EXPECT_LD_NEAR(Z[3], 1.0L / sqrtl(1.6L), kFewUlps);
   for (int j = 1; j <= 3; ++j) {
