@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "run/scoped_temp_dir.h"
 #include "problem/fpfault.h"
 #include "run/docalc.h"
 #include "run/runcalc.h"
@@ -34,12 +35,9 @@ std::string Quote(const std::string& arg) {
 
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "solva_cli_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ScopedTempDir tmp_{"cli"};
+  const std::string dir_ = tmp_.path();
+
 
   // Runs the program in the temporary directory; returns its exit status.
   int Run(const std::vector<std::string>& args) {
@@ -52,7 +50,7 @@ class Cli : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string dir_, out_, err_;
+  std::string out_, err_;
 };
 
 std::size_t CountLines(const std::string& text, const char* end) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "run/scoped_temp_dir.h"
 #include "problem/fpfault.h"
 #include "run/datafile.h"
 
@@ -167,13 +168,10 @@ TEST(SingularAtPrecision, ThresholdOfExtendedPrecision) {
 // GAUSSREF on data files written for the purpose.
 class GaussRefTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "solva_gauss_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = DataFilePath(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ScopedTempDir tmp_{"gauss"};
+  const std::string dir_ = tmp_.path();
+  const std::string path_ = DataFilePath(dir_);
+
 
   // The header, N values of Z, the matrix and the right-hand side.
   void WriteSystem(const std::vector<std::vector<long double>>& rows,
@@ -199,7 +197,6 @@ class GaussRefTest : public ::testing::Test {
     f.Close();
   }
 
-  std::string dir_, path_;
   GaussVars g;
   std::vector<std::string> report;
 };

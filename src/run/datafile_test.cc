@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "run/scoped_temp_dir.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 
@@ -22,13 +23,10 @@ namespace {
 // A fresh directory for the files of one test, removed afterwards.
 class DataFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "solva_datafile_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = DataFilePath(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ScopedTempDir tmp_{"datafile"};
+  const std::string dir_ = tmp_.path();
+  const std::string path_ = DataFilePath(dir_);
+
 
   void WriteRaw(const std::string& bytes) {
     std::ofstream out(path_, std::ios::binary);
@@ -41,7 +39,6 @@ class DataFileTest : public ::testing::Test {
     return s.str();
   }
 
-  std::string dir_, path_;
 };
 
 TEST_F(DataFileTest, WriterWritesLabelledCrLfLines) {

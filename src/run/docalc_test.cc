@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "run/scoped_temp_dir.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
@@ -22,12 +23,9 @@ namespace {
 // One calculation in a fresh directory, with the data file's lines at hand.
 class Calculation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "solva_docalc_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ScopedTempDir tmp_{"docalc"};
+  const std::string dir_ = tmp_.path();
+
 
   std::string FileBytes() const {
     std::ifstream in(DataFilePath(dir_), std::ios::binary);
@@ -53,7 +51,6 @@ class Calculation : public ::testing::Test {
   // Lines of the report from number `first` (1-based) on.
   const std::string& Line(int k) const { return state_.report.at(static_cast<std::size_t>(k - 1)); }
 
-  std::string dir_;
   CalcState state_;
 };
 

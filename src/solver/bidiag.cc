@@ -10,11 +10,6 @@
 
 namespace solva {
 
-namespace {
-
-// Turns W[lo..lo+n-1], a copy of the column or row part x, into the vector of
-// the reflection that maps x onto ||x||*e1: w = x - ||x||*e1, divided by its
-// norm, or 0 when that norm is exactly 0. Returns ||x||.
 long double MakeReflection(RealView W, std::int64_t lo, std::int64_t n) {
   const RealView v = W.tail(lo);
   long double t1 = 0.0L;
@@ -29,8 +24,6 @@ long double MakeReflection(RealView W, std::int64_t lo, std::int64_t n) {
   }
   return t1;
 }
-
-}  // namespace
 
 void VNORM(RealView V, int NV, long double& R) {
   long double big = 0.0L;

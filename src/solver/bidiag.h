@@ -31,6 +31,12 @@ namespace solva {
 //   R   out
 void VNORM(RealView V, int NV, long double& R);
 
+// The vector of the reflection that maps x onto ||x||*e1: W[lo..lo+n-1]
+// holds a copy of x on entry and w = (x - ||x||*e1) / ||x - ||x||*e1|| on
+// return, or 0 when that norm is exactly 0. Returns ||x||. One step of
+// BIDRED, shared with its literal-order reference.
+long double MakeReflection(RealView W, std::int64_t lo, std::int64_t n);
+
 // BIDRED: the bidiagonal reduction, in place. For k = 1..N: the left
 // reflection maps A(k..M,k) onto BD[k]*e1 (BD[k] = its norm); for k <= N-2 the
 // right reflection maps the updated A(k,k+1..N) onto BE[k]*e1; BE[N-1] is the

@@ -16,28 +16,13 @@ long double& El(RealView A, std::int64_t N, std::int64_t i, std::int64_t j) {
   return A[(i - 1) * N + j];
 }
 
-// w := x - ||x||*e1, normalised or zero, in V[1..n]; returns ||x||.
-long double Reflection(RealView V, std::int64_t n) {
-  long double t1 = 0.0L;
-  long double t2 = 0.0L;
-  VNORM(V, static_cast<int>(n), t1);
-  V[1] = V[1] - t1;
-  VNORM(V, static_cast<int>(n), t2);
-  if (t2 == 0.0L) {
-    for (std::int64_t i = 1; i <= n; ++i) V[i] = 0.0L;
-  } else {
-    for (std::int64_t i = 1; i <= n; ++i) V[i] = V[i] / t2;
-  }
-  return t1;
-}
-
 }  // namespace
 
 void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, const int& M) {
   const std::int64_t n = N;
   for (std::int64_t k = 1; k <= n; ++k) {
     for (std::int64_t i = k; i <= M; ++i) W[i] = El(A, n, i, k);
-    const long double t1 = Reflection(W.tail(k), M - k + 1);
+    const long double t1 = MakeReflection(W, k, M - k + 1);
     for (std::int64_t i = k; i <= M; ++i) El(A, n, i, k) = W[i];
     BD[k] = t1;
     if (k == n) break;
@@ -51,7 +36,7 @@ void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, cons
       continue;
     }
     for (std::int64_t j = k + 1; j <= n; ++j) W[j] = El(A, n, k, j);
-    const long double t1r = Reflection(W.tail(k + 1), n - k);
+    const long double t1r = MakeReflection(W, k + 1, n - k);
     for (std::int64_t j = k + 1; j <= n; ++j) El(A, n, k, j) = W[j];
     BE[k] = t1r;
     for (std::int64_t i = k + 1; i <= M; ++i) {

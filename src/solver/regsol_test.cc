@@ -297,6 +297,18 @@ TEST(ReducedProblemTest, TrialQuantitiesMatchTheBackTransformedSolution) {
 // ------------------------------------------------------------------------
 // Workspace and argument checks: nothing is touched.
 
+// A call that returned `ierr` at once: no fault, and every output as it was.
+void ExpectNothingTouched(const Problem& p, const Outcome& o, int ierr) {
+  EXPECT_EQ(o.fault, "");
+  EXPECT_EQ(o.IERR, ierr);
+  EXPECT_EQ(o.ALFA, p.ALFA);
+  EXPECT_EQ(o.ALP, p.ALP);
+  EXPECT_EQ(o.AN2, kSentinelAN2);
+  EXPECT_EQ(o.AMU, kSentinelAMU);
+  for (long double z : o.Z) EXPECT_EQ(z, kSentinelZ);
+  EXPECT_FALSE(o.workTouched);
+}
+
 TEST(RegsolTest, ExactWorkspacePassesAndOneShortTouchesNothing) {
   Problem p;
   const Outcome exact = Solve(p);
@@ -304,15 +316,7 @@ TEST(RegsolTest, ExactWorkspacePassesAndOneShortTouchesNothing) {
   EXPECT_EQ(RegsolWorkLength(30, 30), 30 * 30 + 10 * 30 + 2 * 30);
 
   p.shortBy = 1;
-  const Outcome o = Solve(p);
-  EXPECT_EQ(o.fault, "");
-  EXPECT_EQ(o.IERR, kIerrShortWork);
-  EXPECT_EQ(o.ALFA, p.ALFA);
-  EXPECT_EQ(o.ALP, p.ALP);
-  EXPECT_EQ(o.AN2, kSentinelAN2);
-  EXPECT_EQ(o.AMU, kSentinelAMU);
-  for (long double z : o.Z) EXPECT_EQ(z, kSentinelZ);
-  EXPECT_FALSE(o.workTouched);
+  ExpectNothingTouched(p, Solve(p), kIerrShortWork);
 }
 
 TEST(RegsolTest, FewerRowsThanColumnsTouchesNothing) {
@@ -323,14 +327,7 @@ TEST(RegsolTest, FewerRowsThanColumnsTouchesNothing) {
     p.N = shape[0];
     p.M = shape[1];
     const Outcome o = Solve(p);
-    EXPECT_EQ(o.fault, "");
-    EXPECT_EQ(o.IERR, kIerrMLessN);
-    EXPECT_EQ(o.ALFA, p.ALFA);
-    EXPECT_EQ(o.ALP, p.ALP);
-    EXPECT_EQ(o.AN2, kSentinelAN2);
-    EXPECT_EQ(o.AMU, kSentinelAMU);
-    for (long double z : o.Z) EXPECT_EQ(z, kSentinelZ);
-    EXPECT_FALSE(o.workTouched);
+    ExpectNothingTouched(p, o, kIerrMLessN);
   }
 }
 
