@@ -67,6 +67,16 @@ bool ParseSide(const std::string& text, int& side) {
   return true;
 }
 
+// Qt's notice that it picked a runtime directory itself says nothing about
+// the plot; every other message goes to the default handler.
+QtMessageHandler previous_handler = nullptr;
+
+void QuietRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+  if (type == QtWarningMsg && msg.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+    return;
+  if (previous_handler != nullptr) previous_handler(type, context, msg);
+}
+
 // Text fonts need a QGuiApplication. The command line has none of its own,
 // so one is made at the first plot and kept for the rest of the process;
 // without a display it runs on the offscreen platform.
@@ -78,6 +88,7 @@ void EnsureGuiApplication() {
     return;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  previous_handler = qInstallMessageHandler(QuietRuntimeDirNotice);
   static int argc = 1;
   static char name[] = "solva-cli";
   static char* argv[] = {name, nullptr};
