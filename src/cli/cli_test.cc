@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "run/scoped_temp_dir.h"
+#include "testing/scoped_temp_dir.h"
 #include "problem/fpfault.h"
 #include "run/docalc.h"
 #include "run/runcalc.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "run/scoped_temp_dir.h"
+#include "testing/scoped_temp_dir.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "run/scoped_temp_dir.h"
+#include "testing/scoped_temp_dir.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "problem/kernels.h"

@@ -14,7 +14,7 @@
 #include "problem/kernels.h"
 #include "problem/realvec.h"
 #include "solver/bidiag.h"
-#include "solver/solver_test_util.h"
+#include "testing/ld_assert.h"
 #include "solver/stabilizer.h"
 
 namespace solva {

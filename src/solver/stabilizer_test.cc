@@ -9,7 +9,7 @@
 #include "gtest/gtest.h"
 #include "problem/fpfault.h"
 #include "problem/realvec.h"
-#include "solver/solver_test_util.h"
+#include "testing/ld_assert.h"
 
 namespace solva {
 namespace {

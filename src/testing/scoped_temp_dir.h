@@ -1,6 +1,6 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
-#ifndef SOLVA_RUN_SCOPED_TEMP_DIR_H_
-#define SOLVA_RUN_SCOPED_TEMP_DIR_H_
+#ifndef SOLVA_TESTING_SCOPED_TEMP_DIR_H_
+#define SOLVA_TESTING_SCOPED_TEMP_DIR_H_
 
 #include <stdlib.h>
 
@@ -37,4 +37,4 @@ class ScopedTempDir {
 
 }  // namespace solva
 
-#endif  // SOLVA_RUN_SCOPED_TEMP_DIR_H_
+#endif  // SOLVA_TESTING_SCOPED_TEMP_DIR_H_
