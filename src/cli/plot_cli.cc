@@ -9,7 +9,7 @@
 
 #include "plot/plot.h"
 #include "problem/fpfault.h"
-#include "ui/qtcanvas/qimage_canvas.h"
+#include "qtcanvas/qimage_canvas.h"
 
 namespace solva {
 namespace {

@@ -1,6 +1,6 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
-#ifndef SOLVA_UI_QTCANVAS_QIMAGE_CANVAS_H_
-#define SOLVA_UI_QTCANVAS_QIMAGE_CANVAS_H_
+#ifndef SOLVA_QTCANVAS_QIMAGE_CANVAS_H_
+#define SOLVA_QTCANVAS_QIMAGE_CANVAS_H_
 
 #include <QFont>
 #include <QImage>
@@ -73,4 +73,4 @@ class QImageCanvas : public Canvas {
 
 }  // namespace solva
 
-#endif  // SOLVA_UI_QTCANVAS_QIMAGE_CANVAS_H_
+#endif  // SOLVA_QTCANVAS_QIMAGE_CANVAS_H_

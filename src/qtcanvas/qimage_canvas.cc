@@ -1,5 +1,5 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
-#include "ui/qtcanvas/qimage_canvas.h"
+#include "qtcanvas/qimage_canvas.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -33,7 +33,7 @@
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
 #include "ui/pictures.h"
-#include "ui/qtcanvas/qimage_canvas.h"
+#include "qtcanvas/qimage_canvas.h"
 #include "ui/secondary.h"
 
 namespace solva {

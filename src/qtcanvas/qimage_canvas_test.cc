@@ -13,7 +13,7 @@
 #include "plot/plot.h"
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
-#include "ui/qtcanvas/qimage_canvas.h"
+#include "qtcanvas/qimage_canvas.h"
 
 using solva::Color;
 using solva::CurveSource;
