@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "problem/fpfault.h"
-#include "run/datafile.h"
 
 namespace solva {
 
@@ -122,43 +121,15 @@ bool SingularAtPrecision(long double gcond) {
   return next == gcond;
 }
 
-void GAUSSREF(const std::string& path, GaussVars& g, std::vector<std::string>& report) {
-  DataFileReader file(path);
-
-  // The header: a, b, N, C1, ALFAn, H, DL, ALFAk, AN2, C2, ALPn, EPSF, and
-  // ALPk and AMU when C2 >= 1. Only N and C2 are used.
-  file.ReadReal();  // a
-  file.ReadReal();  // b
-  const int n = file.ReadInt();
-  for (int line = 4; line <= 9; ++line) file.ReadReal();  // C1, ALFAn, H, DL, ALFAk, AN2
-  const long double C2 = file.ReadReal();
-  file.ReadReal();  // ALPn
-  file.ReadReal();  // EPSF
-  if (C2 >= 1.0L) {
-    file.ReadReal();  // ALPk
-    file.ReadReal();  // AMU
-  }
-  if (n < 1)
-    throw CalcError("Файл данных \"" + path + "\": размер системы N=" + std::to_string(n) +
-                    " меньше 1");
-
-  // The regularized solution, read past.
-  RealVector zvalues(n);
-  file.ReadReals(zvalues, n);
-
-  GaussMatrix GMAT(n);
+void GAUSSSOLVE(int n, GaussMatrix& GMAT, RealVector B, GaussVars& g,
+                std::vector<std::string>& report) {
   RealVector GWORK(n);
-  RealVector ZG(n);
   PivotVector GPIV(n);
-  for (int i = 1; i <= n; ++i) file.ReadReals(GMAT[i], n);
-  file.ReadReals(ZG, n);
-  file.Close();
-
   g.GCOND = LUDEC(n, GMAT, GPIV, GWORK);
   report.emplace_back(" ");
   if (SingularAtPrecision(g.GCOND)) report.emplace_back(kSingularLine);
-  LUSOLV(n, GMAT, ZG, GPIV);
-  g.ZG = std::move(ZG);
+  LUSOLV(n, GMAT, B, GPIV);
+  g.ZG = std::move(B);
 }
 
 }  // namespace solva

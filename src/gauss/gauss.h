@@ -80,17 +80,19 @@ void LUSOLV(const int& n, GaussMatrix& A, RealView B, const PivotVector& P);
 // matrix is singular at the precision of the data.
 bool SingularAtPrecision(long double gcond);
 
-// GAUSSREF: the unregularized reference solution. Reads the data file at
-// `path` (the header, the size N from its third line, N solution values, N*N
-// matrix values row by row and N right-hand-side values), factors the matrix
-// with LUDEC, reports a line of one blank and, when SingularAtPrecision, the
-// singularity line, then solves with LUSOLV. On success g.ZG holds the
-// solution; g.GCOND is set as soon as the estimate exists.
-// Throws CalcError for a file that cannot be opened or read, a malformed
-// number or a size below 1; FpFault for an arithmetic fault (a zero pivot
-// faults in LUSOLV after the report lines). g.ZG is left untouched on every
-// error. The caller clears the floating-point flags before.
-void GAUSSREF(const std::string& path, GaussVars& g, std::vector<std::string>& report);
+// GAUSSSOLVE: the unregularized reference solution of the n x n system
+// GMAT z = B. Factors GMAT with LUDEC, reports a line of one blank and, when
+// SingularAtPrecision, the singularity line, then solves with LUSOLV.
+//   n       in      order, n >= 1
+//   GMAT    in/out  the matrix; out: its factors
+//   B       in      [1..n] the right-hand side, taken over
+//   g       out     g.GCOND as soon as the estimate exists; g.ZG the
+//                   solution on success, untouched on every error
+//   report  out     the lines are appended
+// Throws FpFault for an arithmetic fault (a zero pivot faults in LUSOLV after
+// the report lines). The caller clears the floating-point flags before.
+void GAUSSSOLVE(int n, GaussMatrix& GMAT, RealVector B, GaussVars& g,
+                std::vector<std::string>& report);
 
 }  // namespace solva
 

@@ -10,6 +10,7 @@
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "run/datafile.h"
+#include "run/gaussref.h"
 #include "run/report.h"
 #include "run/runcalc.h"
 

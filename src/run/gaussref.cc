@@ -1,0 +1,42 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "run/gaussref.h"
+
+#include "problem/fpfault.h"
+#include "run/datafile.h"
+
+namespace solva {
+
+void GAUSSREF(const std::string& path, GaussVars& g, ReportLines& report) {
+  DataFileReader file(path);
+
+  // The header: a, b, N, C1, ALFAn, H, DL, ALFAk, AN2, C2, ALPn, EPSF, and
+  // ALPk and AMU when C2 >= 1. Only N and C2 are used.
+  file.ReadReal();  // a
+  file.ReadReal();  // b
+  const int n = file.ReadInt();
+  for (int line = 4; line <= 9; ++line) file.ReadReal();  // C1, ALFAn, H, DL, ALFAk, AN2
+  const long double C2 = file.ReadReal();
+  file.ReadReal();  // ALPn
+  file.ReadReal();  // EPSF
+  if (C2 >= 1.0L) {
+    file.ReadReal();  // ALPk
+    file.ReadReal();  // AMU
+  }
+  if (n < 1)
+    throw CalcError("Файл данных \"" + path + "\": размер системы N=" + std::to_string(n) +
+                    " меньше 1");
+
+  // The regularized solution, read past.
+  RealVector zvalues(n);
+  file.ReadReals(zvalues, n);
+
+  GaussMatrix GMAT(n);
+  RealVector B(n);
+  for (int i = 1; i <= n; ++i) file.ReadReals(GMAT[i], n);
+  file.ReadReals(B, n);
+  file.Close();
+
+  GAUSSSOLVE(n, GMAT, std::move(B), g, report);
+}
+
+}  // namespace solva
