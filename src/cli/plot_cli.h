@@ -18,14 +18,9 @@ struct PlotCliOptions {
   DrawFlags flags;
 };
 
-// When `name` (with its leading dashes, e.g. "--plot-size") is a plot option,
-// stores `value` into `opts` and returns true; a bad value sets `error` to a
-// message for the user. Returns false for any other option.
-bool ParsePlotOption(const std::string& name, const std::string& value, PlotCliOptions& opts,
-                     std::string& error);
-
-// The lines of --help that describe the plot options.
-std::string PlotOptionsHelp();
+// Reads a --plot-size value "WIDTHxHEIGHT" (each 1 to 4096 pixels) into
+// opts; false with `error` set for any other text.
+bool ParsePlotSize(const std::string& text, PlotCliOptions& opts, std::string& error);
 
 // Draws the plot as the window would after the calculation that left
 // `curves` (curvesShown: the calculation started, as the plot button shows)

@@ -9,31 +9,17 @@
 
 namespace solva {
 
-// The texts of the ten drawing-settings fields; the defaults are the texts
-// the window opens with.
+// The texts of the ten drawing-settings fields and the eight check boxes of
+// the drawing-settings page: one member per row of the parameter table
+// (problem/params.def), whose defaults are the window's at start.
 struct DrawSettingsTexts {
-  std::string SrXb = "-0.1";  // edSrXb
-  std::string SrYb = "-0.1";  // edSrYb
-  std::string SrXe = "1.1";   // edSrXe
-  std::string SrYe = "1.1";   // edSrYe
-  std::string SrXc = "0.0";   // edSrXc
-  std::string SrYc = "0.0";   // edSrYc
-  std::string SrXs = "0.2";   // edSrXs
-  std::string SrYs = "0.2";   // edSrYs
-  std::string SgXs = "2";     // edSgXs
-  std::string SgYs = "2";     // edSgYs
+#define SOLVA_DRAW_TEXT(member, option, text, control, help) std::string member = text;
+#include "problem/params.def"
 };
 
-// The eight check boxes of the drawing-settings page; all ticked at start.
 struct DrawFlags {
-  bool small = true;    // cbDrSmall
-  bool big = true;      // cbDrBig
-  bool axes = true;     // cbDrAxis
-  bool numbers = true;  // cbDrNumb
-  bool exact = true;    // cbDrExact
-  bool approx = true;   // cbDrApprox
-  bool gauss = true;    // cbDrGauss
-  bool fit = true;      // cbClipGa
+#define SOLVA_DRAW_FLAG(member, option, value, control, help) bool member = value;
+#include "problem/params.def"
 };
 
 // The plot variables, refilled by every drawing.

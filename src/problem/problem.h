@@ -43,20 +43,12 @@ struct ProblemVars {
 };
 
 // The texts of the parameter fields, as typed, and the item index (0..2) of
-// the exact-solution list. The defaults are the texts the window opens with.
+// the exact-solution list: one member per row of the parameter table
+// (problem/params.def), whose defaults are the texts the window opens with.
 struct ParamTexts {
-  std::string a = "0.0";               // meLimUp
-  std::string b = "1.0";               // meLimDn
-  std::string c = "-2.0";              // meLimLf
-  std::string d = "2.0";               // meLimRt
-  std::string n = "30";                // meScoInt
-  std::string m = "30";                // meScoRig
-  std::string de = "0.00000001";       // meEpsRig -> DL
-  std::string h = "0.0000000001";      // meEpsOpr -> H
-  std::string al = "0.0004";           // meBegPar -> ALFA
-  std::string imax = "1000";           // meScoItr
-  std::string c1 = "1.001";            // meRejim
-  int equation = 0;                    // cbEquatS item index
+#define SOLVA_PROBLEM_TEXT(member, option, text, control, help) std::string member = text;
+#define SOLVA_PROBLEM_CHOICE(member, option, index, control, help) int member = index;
+#include "problem/params.def"
 };
 
 // The items of the exact-solution list, in order (index 0..2).

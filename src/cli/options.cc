@@ -1,0 +1,179 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "cli/options.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <vector>
+
+#include "run/param_table.h"
+
+namespace solva {
+namespace {
+
+// The options that are not parameters of the calculation or the drawing.
+constexpr const char* kDirOption = "dir";
+constexpr const char* kJsonOption = "json";
+constexpr const char* kPlotOption = "plot";
+constexpr const char* kPlotSizeOption = "plot-size";
+constexpr const char* kHelpOption = "help";
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// One help line: the option and its value name in a column, then the text.
+void HelpLine(std::string& help, const std::string& left, const std::string& text, std::size_t column) {
+  std::string l = "  " + left;
+  if (l.size() < column) l.resize(column, ' ');
+  else l += ' ';
+  help += l + text + "\n";
+}
+
+void AddValueOption(QCommandLineParser& p, const char* name, const char* value_name) {
+  p.addOption(QCommandLineOption(Q(name), QString(), Q(value_name)));
+}
+
+// The parser with every option; all of them take a value except --help.
+void DefineOptions(QCommandLineParser& p) {
+  p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  for (const auto& row : kProblemTextRows) AddValueOption(p, row.option, "TEXT");
+  for (const auto& row : kProblemChoiceRows) AddValueOption(p, row.option, "K");
+  for (const char* name : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption})
+    AddValueOption(p, name, "VALUE");
+  for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
+  for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
+  p.addOption(QCommandLineOption(Q(kHelpOption)));
+}
+
+// The parser's own error text, in the program's words: which option, and
+// what is wrong with it.
+std::string UsageError(const QCommandLineParser& p, const QStringList& args) {
+  const QStringList unknown = p.unknownOptionNames();
+  if (!unknown.isEmpty()) return "unknown option --" + S(unknown.first());
+  // A value option as the last argument.
+  const QString text = p.errorText();
+  for (const QString& arg : args) {
+    if (arg.startsWith(QLatin1String("-")) && text.contains(QLatin1Char('\'') + arg + QLatin1Char('\'')))
+      return "option " + S(arg) + " needs a value";
+  }
+  return S(text);
+}
+
+}  // namespace
+
+bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
+  QStringList args;
+  args.reserve(argc);
+  for (int i = 0; i < argc; ++i) args << QString::fromUtf8(argv[i]);
+
+  QCommandLineParser p;
+  DefineOptions(p);
+  if (!p.parse(args)) {
+    error = UsageError(p, args);
+    return false;
+  }
+  if (!p.positionalArguments().isEmpty()) {
+    error = "unexpected argument '" + S(p.positionalArguments().first()) + "'";
+    return false;
+  }
+  o.help = p.isSet(Q(kHelpOption));
+
+  for (const auto& row : kProblemTextRows)
+    if (p.isSet(Q(row.option))) o.texts.*row.member = S(p.value(Q(row.option)));
+  for (const auto& row : kProblemChoiceRows) {
+    if (!p.isSet(Q(row.option))) continue;
+    const std::string value = S(p.value(Q(row.option)));
+    if (value != "1" && value != "2" && value != "3") {
+      error = "--" + std::string(row.option) + " takes 1, 2 or 3, not '" + value + "'";
+      return false;
+    }
+    o.texts.*row.member = value[0] - '1';
+  }
+  if (p.isSet(Q(kDirOption))) o.dir = S(p.value(Q(kDirOption)));
+  if (p.isSet(Q(kJsonOption))) o.json = S(p.value(Q(kJsonOption)));
+
+  if (p.isSet(Q(kPlotOption))) {
+    o.plot.file = S(p.value(Q(kPlotOption)));
+    if (o.plot.file.empty()) {
+      error = "--plot needs the name of the PNG file to write";
+      return false;
+    }
+  }
+  if (p.isSet(Q(kPlotSizeOption)) &&
+      !ParsePlotSize(S(p.value(Q(kPlotSizeOption))), o.plot, error)) {
+    return false;
+  }
+  // Drawing texts are taken as they stand, like the window's fields: the
+  // drawing converts them.
+  for (const auto& row : kDrawTextRows)
+    if (p.isSet(Q(row.option))) o.plot.settings.*row.member = S(p.value(Q(row.option)));
+  for (const auto& row : kDrawFlagRows) {
+    if (!p.isSet(Q(row.option))) continue;
+    const std::string value = S(p.value(Q(row.option)));
+    if (value == "1") {
+      o.plot.flags.*row.member = true;
+    } else if (value == "0") {
+      o.plot.flags.*row.member = false;
+    } else {
+      error = "--" + std::string(row.option) + " wants 0 or 1, not '" + value + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string CliUsage() {
+  std::string text =
+      "Usage: solva-cli [OPTION VALUE]...\n"
+      "Solves the model Fredholm equation of the first kind with the kernel\n"
+      "1/(100 (x-s)^2 + 1) by Tikhonov regularization, writes the report (UTF-8)\n"
+      "to stdout, the data file dat.dat into a directory, and solves the\n"
+      "unregularized system by Gaussian elimination for comparison (m = n only).\n"
+      "\n"
+      "Parameters (texts as typed into the window's fields; defaults in brackets):\n";
+  for (const auto& row : kProblemTextRows) {
+    HelpLine(text, "--" + std::string(row.option) + " T",
+             std::string(row.help) + "  [" + row.DefaultValue() + "]", 13);
+  }
+  for (const auto& row : kProblemChoiceRows) {
+    HelpLine(text, "--" + std::string(row.option) + " K",
+             std::string(row.help) + "  [" + std::to_string(row.DefaultValue() + 1) + "]", 13);
+  }
+  for (int k = 0; k < 3; ++k) {
+    text += "               " + std::to_string(k + 1) + ": " + kExactSolutionTexts[k] + "\n";
+  }
+  text +=
+      "\n"
+      "Output:\n"
+      "  --dir DIR    directory of dat.dat [.]\n"
+      "  --json FILE  the results as JSON: IERR, ALFA, AN2, AMU, ALP, GCOND and the\n"
+      "               vectors Z0, Z, ZG, U0, U (null when not produced), each real\n"
+      "               with 21 significant digits (enough to restore the 80-bit value\n"
+      "               exactly); non-finite values as the strings \"inf\", \"-inf\",\n"
+      "               \"nan\". Also written after an abandoned calculation, with its\n"
+      "               message in \"error\".\n"
+      "  --help       this text\n"
+      "Every option takes its value as the next argument or after \"=\" (--n=40).\n"
+      "\n"
+      "Plot:\n";
+  HelpLine(text, "--plot FILE.png", "draw the plot page after the calculation into a PNG file", 25);
+  HelpLine(text, "--plot-size WxH", "image size in pixels (default 408x408)", 25);
+  for (const auto& row : kDrawTextRows) {
+    HelpLine(text, "--" + std::string(row.option) + " TEXT",
+             std::string(row.help) + " (default " + row.DefaultValue() + ")", 25);
+  }
+  for (const auto& row : kDrawFlagRows) {
+    HelpLine(text, "--" + std::string(row.option) + " 0|1",
+             std::string(row.help) + " (default " + (row.DefaultValue() ? "1" : "0") + ")", 25);
+  }
+  text +=
+      "\n"
+      "Exit status: 0 the calculation finished (whatever IERR is); 1 it was\n"
+      "refused or abandoned (message on stderr, the report lines so far on\n"
+      "stdout), or a result file could not be written; 2 a usage error.\n"
+      "\n"
+      "Example: solva-cli --n 40 --m 40 --c1 1 --dir /tmp --json /tmp/result.json\n";
+  return text;
+}
+
+}  // namespace solva

@@ -1,0 +1,32 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_CLI_OPTIONS_H_
+#define SOLVA_CLI_OPTIONS_H_
+
+#include <string>
+
+#include "cli/plot_cli.h"
+#include "problem/problem.h"
+
+namespace solva {
+
+// Everything the command line was asked to do.
+struct CliOptions {
+  ParamTexts texts;
+  std::string dir = ".";
+  std::string json;
+  PlotCliOptions plot;
+  bool help = false;
+};
+
+// Reads the arguments (argv[1..argc-1]). Every option of the parameter table
+// and of the output takes one value, as the next argument or after "="
+// (--n 40, --n=40). Returns false with `error` set on a usage error: an
+// unknown option, a missing or bad value, an unexpected argument.
+bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error);
+
+// The text of --help, built from the parameter table.
+std::string CliUsage();
+
+}  // namespace solva
+
+#endif  // SOLVA_CLI_OPTIONS_H_
