@@ -1,183 +1,30 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "ui/fmmain.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFontDatabase>
-#include <QPainter>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QImage>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStatusBar>
-#include <QStyle>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <algorithm>
 #include <new>
 #include <string>
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
-#include "problem/problem.h"
+#include "qtcanvas/qimage_canvas.h"
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
-#include "ui/pictures.h"
-#include "qtcanvas/qimage_canvas.h"
 #include "ui/secondary.h"
 
 namespace solva {
 namespace {
 
-// The rows of the parameters page: label, caption, field, field top, default.
-struct ParamRow {
-  const char* label;
-  const char* caption;
-  const char* field;
-  int top;
-  const char* text;
-};
-
-const ParamRow kParamRows[] = {
-    {"lbLimUp", "Нижний предел интегрирования                               a=", "meLimUp", 16, "0.0"},
-    {"lbLimDn", "Верхний предел интегрирования                               b=", "meLimDn", 32, "1.0"},
-    {"lbLimLf", "Левая граница                                                             c=", "meLimLf", 56, "-2.0"},
-    {"lbLimRt", "Правая граница                                                           d=", "meLimRt", 72, "2.0"},
-    {"lbScoInt", "Число точек дискретизации интеграла                    n=", "meScoInt", 96, "30"},
-    {"lbScoRig", "Число точек дискретизации правой части               m=", "meScoRig", 120, "30"},
-    {"lbEpsRig", "Погрешность задания правой части                        de=", "meEpsRig", 144, "0.00000001"},
-    {"lbEpsOpr", "Погрешность задания оператора                              h=", "meEpsOpr", 160, "0.0000000001"},
-    {"lbBegPar", "Начальное значение параметра регуляризации     al=", "meBegPar", 184, "0.0004"},
-    {"lbScoItr", "Максимум итераций в методе хорд                     imax=", "meScoItr", 208, "1000"},
-    {"lbRejim", "Режим поиска                                                           C1=", "meRejim", 232, "1.001"},
-    {"lbNevArg", "Точность минимума невязки по аргументу", "meNevArg", 256, "0.0"},
-    {"lbNevFun", "Точность минимума невязки по функции", "meNevFun", 280, "0.0"},
-    {"lbBegArg", "Начальное приближение аргументу", "meBegArg", 304, "0.0"},
-};
-
-// The rows of the drawing-settings group: caption, top, left and right field
-// with their default texts.
-struct SettingsRow {
-  const char* caption;
-  int top;
-  const char* left;
-  const char* leftText;
-  const char* right;
-  const char* rightText;
-};
-
-const SettingsRow kSettingsRows[] = {
-    {"Диапазон оси абсцисс", 24, "edSrXb", "-0.1", "edSrXe", "1.1"},
-    {"Диапазон оси ординат", 56, "edSrYb", "-0.1", "edSrYe", "1.1"},
-    {"Центр системы координат", 88, "edSrXc", "0.0", "edSrYc", "0.0"},
-    {"Шаг числовых значений", 120, "edSrXs", "0.2", "edSrYs", "0.2"},
-    {"Количество сегментов подсетки", 152, "edSgXs", "2", "edSgYs", "2"},
-    {"Размеры графич. области (pix)", 184, "meWkSizeX", "408", "meWkSizeY", "408"},
-};
-
-struct CheckRow {
-  const char* name;
-  int left;
-  int top;
-  const char* caption;
-};
-
-const CheckRow kCheckRows[] = {
-    {"cbDrBig", 16, 24, "Крупная сетка"},
-    {"cbDrSmall", 16, 56, "Мелкая сетка"},
-    {"cbDrAxis", 16, 88, "Оси координат"},
-    {"cbDrNumb", 16, 120, "Числовые значения"},
-    {"cbDrExact", 200, 24, "Точное решение"},
-    {"cbDrApprox", 200, 56, "Полученное решение"},
-    {"cbDrGauss", 200, 88, "Решение по Гауссу"},
-    {"cbClipGa", 200, 120, "Вписывать график решения"},
-};
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
-// A caption padded with a run of blanks so that, in the form's original
-// font, the symbol at its end stands just before the field on its right.
-// Other fonts give blanks and letters other widths, so the caption is drawn
-// in two parts instead: the words at the left edge and the symbol at the
-// right edge of the label, which ends where the blanks were meant to end.
-// text() stays the caption exactly as written.
-class PaddedCaption : public QLabel {
- public:
-  PaddedCaption(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
-    const qsizetype run = caption.lastIndexOf(QStringLiteral("  "));
-    qsizetype start = run;
-    while (start > 0 && caption[start - 1] == QLatin1Char(' ')) --start;
-    words_ = caption.left(start);
-    symbol_ = caption.mid(run + 2).trimmed();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter, palette(),
-                          isEnabled(), words_, foregroundRole());
-    style()->drawItemText(&painter, rect(), Qt::AlignRight | Qt::AlignVCenter, palette(),
-                          isEnabled(), symbol_, foregroundRole());
-  }
-
- private:
-  QString words_;
-  QString symbol_;
-};
-
-// The width a caption needs: a padded caption its words, one blank and its
-// symbol; any other its whole text.
-int CaptionWidth(const QFontMetrics& metrics, const QString& caption) {
-  const qsizetype run = caption.lastIndexOf(QStringLiteral("  "));
-  if (run < 0) return metrics.horizontalAdvance(caption);
-  return metrics.horizontalAdvance(caption.left(run).trimmed() + QLatin1Char(' ') +
-                                   caption.mid(run).trimmed());
-}
-
-// A row caption from (left, top) to just before `right`.
-QLabel* MakeRowCaption(QWidget* parent, const char* name, const QString& caption, int left,
-                       int top, int right) {
-  if (!caption.contains(QStringLiteral("  "))) return MakeLabel(parent, name, caption, left, top);
-  auto* label = new PaddedCaption(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(left, top, right - left, label->sizeHint().height());
-  return label;
-}
-
-QLineEdit* MakeField(QWidget* parent, const char* name, const char* text, QRect place) {
-  auto* field = new QLineEdit(QString::fromUtf8(text), parent);
-  field->setObjectName(name);
-  field->setGeometry(place);
-  return field;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QIcon& icon, QRect place) {
-  auto* button = new QPushButton(icon, caption, parent);
-  button->setObjectName(name);
-  button->setIconSize(QSize(16, 16));
-  button->setGeometry(place);
-  return button;
-}
-
 QString Utf8(const std::string& s) { return QString::fromStdString(s); }
-std::string Std(const QLineEdit* field) { return field->text().toStdString(); }
 
 // Shows the wait cursor for as long as it lives.
 class WaitCursor {
@@ -190,384 +37,7 @@ class WaitCursor {
 
 }  // namespace
 
-fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("fmMain");
-  setWindowTitle("SOLVA");
-  setWindowIcon(DishIcon());
-  // The window's design font: 11 pixels high, as the layout below assumes.
-  QFont designFont = font();
-  designFont.setPixelSize(11);
-  setFont(designFont);
-
-  reportError_ = [this](const QString& message) {
-    QMessageBox::critical(this, windowTitle(), message);
-  };
-
-  BuildMenu();
-
-  auto* central = new QWidget(this);
-  auto* row = new QHBoxLayout(central);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  pcPage = new QTabWidget(central);
-  pcPage->setObjectName("pcPage");
-  pcPage->addTab(BuildParamPage(), QStringLiteral("  Параметры уравнения  "));
-  pcPage->addTab(BuildResultPage(), QStringLiteral("   Отчет  "));
-  pcPage->addTab(BuildDrawingPage(), QStringLiteral("  График   "));
-  pcPage->addTab(BuildDrawSetPage(), QStringLiteral("  Графические параметры  "));
-  // All four tabs stay in view: the page control is at least as wide as they are.
-  pcPage->setUsesScrollButtons(false);
-  pcPage->setElideMode(Qt::ElideNone);
-  row->addWidget(pcPage, 1);
-  row->addWidget(BuildPanel());
-  setCentralWidget(central);
-
-  auto* status = new QStatusBar(this);
-  status->setObjectName("StatusBar1");
-  status->setFixedHeight(20);
-  setStatusBar(status);
-
-  FormCreate();
-  ConnectSignals();
-
-  // The client area of the design is 607 x 456 below the menu bar, or what
-  // the controls need in this font if that is more.
-  resize(QSize(607, 456 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen->availableGeometry()));
-  }
-
-  // The secondary windows: the author window first, then the about window.
-  autor = new fmAutor(this);
-  about = new fmAbout(this);
-}
-
-fmMain::~fmMain() = default;
-
 void fmMain::setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
-
-void fmMain::BuildMenu() {
-  QMenuBar* bar = menuBar();
-  bar->setObjectName("mnMain");
-  // Adds one item; `handler` may be null for the items that do nothing.
-  auto addItem = [this](QMenu* menu, const char* name, const char* caption,
-                        void (fmMain::*handler)()) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(name);
-    if (handler) connect(action, &QAction::triggered, this, handler);
-    return action;
-  };
-  auto addMenu = [bar](const char* name, const char* caption) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
-    menu->setObjectName(name);
-    return menu;
-  };
-
-  QMenu* file = addMenu("File1", "File");
-  addItem(file, "Save1", "Save", nullptr);
-  addItem(file, "SaveAs1", "Save As ...", nullptr);
-  addItem(file, "Load1", "Load", nullptr);
-  file->addSeparator()->setObjectName("N1");
-  addItem(file, "Quit1", "Quit", &fmMain::Quit1Click);
-
-  QMenu* view = addMenu("View1", "View");
-  addItem(view, "ParameterSettings1", "Parameter Settings", &fmMain::ParameterSettings1Click);
-  addItem(view, "ViewResult1", "View Result", &fmMain::ViewResult1Click);
-  addItem(view, "DrawingGraphics1", "Drawing Graphics", &fmMain::DrawingGraphics1Click);
-  addItem(view, "DrawingSettings1", "Drawing Settings", &fmMain::DrawingSettings1Click);
-
-  QMenu* run = addMenu("Run1", "Run");
-  addItem(run, "StartCalculate1", "Start Calculate", &fmMain::bbCalculClick);
-  addItem(run, "DrawGraphics1", "Draw Graphics", &fmMain::bbBuildGrfClick);
-
-  QMenu* tools = addMenu("Tools1", "Tools");
-  addItem(tools, "Solvermethod1", "Solver method", nullptr);
-  addItem(tools, "SetEquval1", "Set Equval", nullptr);
-
-  QMenu* setUp = addMenu("SetUp1", "SetUp");
-  addItem(setUp, "Configurations1", "Configurations", nullptr);
-
-  QMenu* help = addMenu("Help1", "Help");
-  addItem(help, "About1", "About", &fmMain::About1Click);
-  addItem(help, "Use1", "Use", nullptr);
-  help->addSeparator()->setObjectName("N2");
-  addItem(help, "Autor1", "Autor", &fmMain::Autor1Click);
-}
-
-QWidget* fmMain::BuildPanel() {
-  pnPanel = new QFrame(this);
-  pnPanel->setObjectName("pnPanel");
-  static_cast<QFrame*>(pnPanel)->setFrameShape(QFrame::StyledPanel);
-  pnPanel->setFixedWidth(191);
-  bbCalcul = MakeButton(pnPanel, "bbCalcul", QStringLiteral("Произвести расчёт"),
-                        CalculatorIcon(), QRect(16, 16, 161, 49));
-  bbBuildGrf = MakeButton(pnPanel, "bbBuildGrf", QStringLiteral("Построить график  "),
-                          BellChartIcon(), QRect(16, 72, 161, 41));
-  bbParamSet = MakeButton(pnPanel, "bbParamSet", QStringLiteral(" Параметры  уравнения  "),
-                          WritingHandIcon(), QRect(16, 128, 161, 33));
-  bbDrawSet = MakeButton(pnPanel, "bbDrawSet", QStringLiteral("Графические параметры"),
-                         LineChartIcon(), QRect(16, 168, 161, 33));
-  bbResult = MakeButton(pnPanel, "bbResult", QStringLiteral(" Просмотр  результатов "),
-                        TextPageIcon(), QRect(16, 208, 161, 33));
-  auto* emblem = new QLabel(pnPanel);
-  emblem->setObjectName("Image2");
-  emblem->setGeometry(24, 256, 136, 172);
-  emblem->setPixmap(EmblemPicture(136, 172));
-  return pnPanel;
-}
-
-QWidget* fmMain::BuildParamPage() {
-  tsParamSet = new QWidget(this);
-  tsParamSet->setObjectName("tsParamSet");
-  auto* column = new QVBoxLayout(tsParamSet);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-
-  auto* gbListSet = new QGroupBox(QStringLiteral("Списки выбора"), tsParamSet);
-  gbListSet->setObjectName("gbListSet");
-  gbListSet->setFixedHeight(73);
-  // The lists stand at 128 unless a caption needs more room in this font.
-  const QString methodCaption = QStringLiteral("Метод регуляризации");
-  const QString equatCaption = QStringLiteral("Точное решение    z(s)=");
-  const int listLeft = std::max({128, 8 + CaptionWidth(fontMetrics(), methodCaption) + 6,
-                                 8 + CaptionWidth(fontMetrics(), equatCaption) + 6});
-  MakeLabel(gbListSet, "lbMethod", methodCaption, 8, 20);
-  cbMethod = new QComboBox(gbListSet);
-  cbMethod->setObjectName("cbMethod");
-  cbMethod->setGeometry(listLeft, 16, 273, 21);
-  cbMethod->setMaxVisibleItems(16);
-  cbMethod->addItem(QStringLiteral("Уравнение Эйлера"));
-  cbMethod->addItem(QStringLiteral("Сопряжённые градиенты"));
-  MakeRowCaption(gbListSet, "lbEquatS", equatCaption, 8, 44, listLeft - 3);
-  cbEquatS = new QComboBox(gbListSet);
-  cbEquatS->setObjectName("cbEquatS");
-  cbEquatS->setGeometry(listLeft, 40, 273, 21);
-  gbListSet->setMinimumWidth(listLeft + 273 + 8);
-  cbEquatS->setMaxVisibleItems(16);
-  for (const char* text : kExactSolutionTexts) cbEquatS->addItem(QString::fromUtf8(text));
-  column->addWidget(gbListSet);
-
-  auto* gbBegPar = new QGroupBox(QStringLiteral("Начальные параметры"), tsParamSet);
-  gbBegPar->setObjectName("gbBegPar");
-  // The fields stand at 280 unless a caption needs more room in this font.
-  int fieldLeft = 280;
-  for (const ParamRow& r : kParamRows) {
-    fieldLeft = std::max(fieldLeft, 8 + CaptionWidth(fontMetrics(), QString::fromUtf8(r.caption)) + 6);
-  }
-  for (const ParamRow& r : kParamRows) {
-    MakeRowCaption(gbBegPar, r.label, QString::fromUtf8(r.caption), 8, r.top + 4, fieldLeft - 3);
-    MakeField(gbBegPar, r.field, r.text, QRect(fieldLeft, r.top, 121, 21));
-  }
-  gbBegPar->setMinimumSize(fieldLeft + 121 + 8, 304 + 21 + 8);
-  column->addWidget(gbBegPar, 1);
-
-  auto field = [this](const char* name) { return tsParamSet->findChild<QLineEdit*>(name); };
-  meLimUp = field("meLimUp");
-  meLimDn = field("meLimDn");
-  meLimLf = field("meLimLf");
-  meLimRt = field("meLimRt");
-  meScoInt = field("meScoInt");
-  meScoRig = field("meScoRig");
-  meEpsRig = field("meEpsRig");
-  meEpsOpr = field("meEpsOpr");
-  meBegPar = field("meBegPar");
-  meScoItr = field("meScoItr");
-  meRejim = field("meRejim");
-  meNevArg = field("meNevArg");
-  meNevFun = field("meNevFun");
-  meBegArg = field("meBegArg");
-  return tsParamSet;
-}
-
-QWidget* fmMain::BuildResultPage() {
-  tsResult = new QWidget(this);
-  tsResult->setObjectName("tsResult");
-  auto* page = new QVBoxLayout(tsResult);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* gbOtchet = new QGroupBox(QStringLiteral("Результаты работы программы"), tsResult);
-  gbOtchet->setObjectName("gbOtchet");
-  page->addWidget(gbOtchet);
-  auto* inside = new QVBoxLayout(gbOtchet);
-  inside->setContentsMargins(2, 2, 2, 2);
-  mmOtchet = new QPlainTextEdit;
-  mmOtchet->setObjectName("mmOtchet");
-  mmOtchet->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mmOtchet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  mmOtchet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // A fixed-width font, so that the value blocks of the report stand in columns.
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(12);
-  mmOtchet->setFont(fixed);
-  inside->addWidget(mmOtchet);
-  return tsResult;
-}
-
-QWidget* fmMain::BuildDrawingPage() {
-  tsDrawing = new QWidget(this);
-  tsDrawing->setObjectName("tsDrawing");
-  auto* page = new QVBoxLayout(tsDrawing);
-  page->setContentsMargins(0, 0, 0, 0);
-  pbDrawArea = new PaintBox;
-  pbDrawArea->setObjectName("pbDrawArea");
-  page->addWidget(pbDrawArea);
-  return tsDrawing;
-}
-
-QWidget* fmMain::BuildDrawSetPage() {
-  tsDrawSet = new QWidget(this);
-  tsDrawSet->setObjectName("tsDrawSet");
-
-  auto* gbDrParam = new QGroupBox(QStringLiteral("Графическая область"), tsDrawSet);
-  gbDrParam->setObjectName("gbDrParam");
-  // The fields stand at 200 and 296 unless a caption needs more room.
-  int leftField = 200;
-  for (const SettingsRow& r : kSettingsRows) {
-    leftField = std::max(leftField, 16 + CaptionWidth(fontMetrics(), QString::fromUtf8(r.caption)) + 6);
-  }
-  const int rightField = leftField + 96;
-  gbDrParam->setGeometry(8, 8, std::max(393, rightField + 81 + 16), 221);
-  int labelNumber = 1;
-  for (const SettingsRow& r : kSettingsRows) {
-    bool sizeRow = std::string(r.left) == "meWkSizeX";
-    std::string labelName = "Label" + std::to_string(labelNumber++);
-    // The captions stand at their fields' tops (the size row's four pixels
-    // lower); here they are as high as the field, the text centred beside it.
-    QLabel* label = MakeLabel(gbDrParam, labelName.c_str(), QString::fromUtf8(r.caption), 16,
-                              sizeRow ? r.top + 4 : r.top);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->resize(label->width(), sizeRow ? 21 - 8 : 21);
-    QLineEdit* left = MakeField(gbDrParam, r.left, r.leftText, QRect(leftField, r.top, 81, 21));
-    QLineEdit* right = MakeField(gbDrParam, r.right, r.rightText, QRect(rightField, r.top, 81, 21));
-    if (sizeRow) {
-      left->setEnabled(false);
-      right->setEnabled(false);
-    }
-  }
-
-  auto* gbWhatDraw = new QGroupBox(QStringLiteral("Прорисовывать"), tsDrawSet);
-  gbWhatDraw->setObjectName("gbWhatDraw");
-  gbWhatDraw->setGeometry(8, 240, gbDrParam->width(), 161);
-  for (const CheckRow& r : kCheckRows) {
-    auto* box = new QCheckBox(QString::fromUtf8(r.caption), gbWhatDraw);
-    box->setObjectName(r.name);
-    box->move(r.left, r.top);
-    box->adjustSize();
-    box->setChecked(true);
-  }
-  MakeLabel(gbWhatDraw, "lbClipGa", QStringLiteral("методом Гаусса в окно"), 224, 136);
-  tsDrawSet->setMinimumSize(gbDrParam->geometry().right() + 8, gbWhatDraw->geometry().bottom() + 8);
-
-  auto edit = [this](const char* name) { return tsDrawSet->findChild<QLineEdit*>(name); };
-  auto check = [this](const char* name) { return tsDrawSet->findChild<QCheckBox*>(name); };
-  edSrXb = edit("edSrXb");
-  edSrXe = edit("edSrXe");
-  edSrYb = edit("edSrYb");
-  edSrYe = edit("edSrYe");
-  edSrXc = edit("edSrXc");
-  edSrYc = edit("edSrYc");
-  edSrXs = edit("edSrXs");
-  edSrYs = edit("edSrYs");
-  edSgXs = edit("edSgXs");
-  edSgYs = edit("edSgYs");
-  meWkSizeX = edit("meWkSizeX");
-  meWkSizeY = edit("meWkSizeY");
-  cbDrBig = check("cbDrBig");
-  cbDrSmall = check("cbDrSmall");
-  cbDrAxis = check("cbDrAxis");
-  cbDrNumb = check("cbDrNumb");
-  cbDrExact = check("cbDrExact");
-  cbDrApprox = check("cbDrApprox");
-  cbDrGauss = check("cbDrGauss");
-  cbClipGa = check("cbClipGa");
-  return tsDrawSet;
-}
-
-void fmMain::FormCreate() {
-  // Runs before the change handlers are connected, so it hides nothing.
-  cbMethod->setCurrentIndex(0);
-  cbEquatS->setCurrentIndex(0);
-  pcPage->setCurrentWidget(tsParamSet);
-  bbBuildGrf->hide();
-}
-
-void fmMain::ConnectSignals() {
-  connect(bbCalcul, &QPushButton::clicked, this, &fmMain::bbCalculClick);
-  connect(bbBuildGrf, &QPushButton::clicked, this, &fmMain::bbBuildGrfClick);
-  connect(bbParamSet, &QPushButton::clicked, this, &fmMain::ParameterSettings1Click);
-  connect(bbResult, &QPushButton::clicked, this, &fmMain::ViewResult1Click);
-  connect(bbDrawSet, &QPushButton::clicked, this, &fmMain::DrawingSettings1Click);
-
-  // Any change of a parameter hides the plot button.
-  for (QLineEdit* field : {meLimUp, meLimDn, meLimLf, meLimRt, meScoInt, meScoRig, meEpsRig,
-                           meEpsOpr, meBegPar, meScoItr, meRejim, meNevArg, meNevFun, meBegArg}) {
-    connect(field, &QLineEdit::textChanged, this, &fmMain::meLimUpChange);
-  }
-  for (QComboBox* list : {cbMethod, cbEquatS}) {
-    connect(list, &QComboBox::currentIndexChanged, this, &fmMain::meLimUpChange);
-  }
-
-  connect(pbDrawArea, &PaintBox::paintRequested, this,
-          [this] { pbDrawAreaPaint(DrawReason::kAreaPaint); });
-  connect(pbDrawArea, &PaintBox::clicked, this,
-          [this] { pbDrawAreaPaint(DrawReason::kExplicit); });
-
-  // A changed drawing setting may cure or change a drawing error: the next
-  // paint reports it again.
-  for (QLineEdit* field : {edSrXb, edSrXe, edSrYb, edSrYe, edSrXc, edSrYc, edSrXs, edSrYs,
-                           edSgXs, edSgYs}) {
-    connect(field, &QLineEdit::textChanged, this, [this] { lastDrawError_.clear(); });
-  }
-  for (QCheckBox* box : {cbDrBig, cbDrSmall, cbDrAxis, cbDrNumb, cbDrExact, cbDrApprox,
-                         cbDrGauss, cbClipGa}) {
-    connect(box, &QCheckBox::toggled, this, [this] { lastDrawError_.clear(); });
-  }
-}
-
-ParamTexts fmMain::ReadParamTexts() const {
-  ParamTexts t;
-  t.a = Std(meLimUp);
-  t.b = Std(meLimDn);
-  t.c = Std(meLimLf);
-  t.d = Std(meLimRt);
-  t.n = Std(meScoInt);
-  t.m = Std(meScoRig);
-  t.de = Std(meEpsRig);
-  t.h = Std(meEpsOpr);
-  t.al = Std(meBegPar);
-  t.imax = Std(meScoItr);
-  t.c1 = Std(meRejim);
-  t.equation = cbEquatS->currentIndex();
-  return t;
-}
-
-DrawSettingsTexts fmMain::ReadDrawSettingsTexts() const {
-  DrawSettingsTexts t;
-  t.SrXb = Std(edSrXb);
-  t.SrYb = Std(edSrYb);
-  t.SrXe = Std(edSrXe);
-  t.SrYe = Std(edSrYe);
-  t.SrXc = Std(edSrXc);
-  t.SrYc = Std(edSrYc);
-  t.SrXs = Std(edSrXs);
-  t.SrYs = Std(edSrYs);
-  t.SgXs = Std(edSgXs);
-  t.SgYs = Std(edSgYs);
-  return t;
-}
-
-DrawFlags fmMain::ReadDrawFlags() const {
-  DrawFlags f;
-  f.small = cbDrSmall->isChecked();
-  f.big = cbDrBig->isChecked();
-  f.axes = cbDrAxis->isChecked();
-  f.numbers = cbDrNumb->isChecked();
-  f.exact = cbDrExact->isChecked();
-  f.approx = cbDrApprox->isChecked();
-  f.gauss = cbDrGauss->isChecked();
-  f.fit = cbClipGa->isChecked();
-  return f;
-}
 
 QSize fmMain::DrawAreaSize() const {
   // The page widget only lays out the area while it is shown; the pages of
@@ -576,8 +46,13 @@ QSize fmMain::DrawAreaSize() const {
   return pcPage->currentWidget()->size();
 }
 
+void fmMain::SetPlotShown(bool shown) {
+  plotShown_ = shown;
+  bbBuildGrf->setVisible(shown);
+}
+
 void fmMain::bbCalculClick() {
-  bbBuildGrf->show();
+  SetPlotShown(true);
   pcPage->setCurrentWidget(tsResult);
   mmOtchet->clear();
   // Let the report page appear before the window is busy.
@@ -617,7 +92,7 @@ void fmMain::ViewResult1Click() { pcPage->setCurrentWidget(tsResult); }
 void fmMain::DrawingGraphics1Click() { pcPage->setCurrentWidget(tsDrawing); }
 void fmMain::DrawingSettings1Click() { pcPage->setCurrentWidget(tsDrawSet); }
 
-void fmMain::meLimUpChange() { bbBuildGrf->hide(); }
+void fmMain::meLimUpChange() { SetPlotShown(false); }
 
 void fmMain::About1Click() { ShowToFront(about); }
 void fmMain::Autor1Click() { ShowToFront(autor); }
@@ -636,7 +111,7 @@ void fmMain::pbDrawAreaPaint(DrawReason reason) {
   {
     QImageCanvas canvas(image);
     try {
-      PaintPlot(canvas, ReadDrawSettingsTexts(), ReadDrawFlags(), !bbBuildGrf->isHidden(),
+      PaintPlot(canvas, ReadDrawSettingsTexts(), ReadDrawFlags(), plotShown_,
                 state_.curves, geom_);
     } catch (const CalcError& e) {
       error = Utf8(e.what());

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class FmMainTest;
 
 namespace solva {
 
@@ -34,6 +35,8 @@ class fmAutor;
 // field texts and shows what they produce.
 class fmMain : public QMainWindow {
   Q_OBJECT
+  // The window's tests drive the handlers and look at the controls.
+  friend class ::FmMainTest;
 
  public:
   // Builds the window, then (as the program start does) the hidden author
@@ -46,10 +49,14 @@ class fmMain : public QMainWindow {
   using ErrorReporter = std::function<void(const QString& message)>;
   void setErrorReporter(ErrorReporter reporter);
 
-  // What the last calculation left (read by the tests).
+  // What the last calculation left.
   const CalcState& calcState() const { return state_; }
 
-  // The handlers of the form.
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // The handlers of the form (fmmain.cc).
   void bbCalculClick();
   void bbBuildGrfClick();
   void ParameterSettings1Click();
@@ -120,10 +127,7 @@ class fmMain : public QMainWindow {
   fmAbout* about;
   fmAutor* autor;
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
+  // The building of the form and the reading of its fields (fmmain_form.cc).
   void BuildMenu();
   QWidget* BuildPanel();
   QWidget* BuildParamPage();
@@ -138,6 +142,12 @@ class fmMain : public QMainWindow {
   DrawFlags ReadDrawFlags() const;
   QSize DrawAreaSize() const;
   void DrawingFailed(const QString& message, DrawReason reason);
+  // Whether the plot shows the curves of the last calculation: set by a
+  // calculation, cleared by any change of a parameter. The plot button is
+  // shown exactly when it is set.
+  void SetPlotShown(bool shown);
+
+  bool plotShown_ = false;
 
   CalcState state_;
   PlotGeometry geom_;
