@@ -57,6 +57,7 @@ std::string Usage() {
       "               \"nan\". Also written after an abandoned calculation, with its\n"
       "               message in \"error\".\n"
       "  --help       this text\n"
+      "  --version    the program's name and version\n"
       "Every option takes its value as the next argument or after \"=\" (--n=40).\n";
   const std::string plot = PlotOptionsHelp();
   if (!plot.empty()) text += "\nPlot:\n" + plot + (plot.back() == '\n' ? "" : "\n");
@@ -76,6 +77,7 @@ struct Options {
   std::string json;
   PlotCliOptions plot;
   bool help = false;
+  bool version = false;
 };
 
 // Reads the options; false with `error` set on a usage error.
@@ -84,6 +86,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     std::string name = argv[i];
     if (name == "--help") {
       o.help = true;
+      continue;
+    }
+    if (name == "--version") {
+      o.version = true;
       continue;
     }
     if (name.rfind("--", 0) != 0) {
@@ -230,6 +236,10 @@ int Run(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(Usage().c_str(), stdout);
+    return kExitFinished;
+  }
+  if (o.version) {
+    std::fputs("solva-cli " SOLVA_VERSION "\n", stdout);
     return kExitFinished;
   }
 
