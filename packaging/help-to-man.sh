@@ -102,8 +102,7 @@ BEGIN {
 
 /^[ \t]*$/ {
   fill()
-  if (mode == "example") print ".fi\n.RE"
-  if (mode == "example") mode = "text"
+  if (mode == "example") { print ".fi\n.RE"; mode = "text" }
   need_pp = 1
   in_usage = 0
   next
@@ -191,7 +190,6 @@ mode == "option" && /^ +[^ ]/ {
 
 {
   fill()
-  if (in_usage && current != "DESCRIPTION") section("DESCRIPTION")
   paragraph()
   print esc(strip($0))
 }
