@@ -104,6 +104,10 @@ int Run(int argc, char** argv) {
     std::fputs(CliUsage().c_str(), stdout);
     return kExitFinished;
   }
+  if (o.version) {
+    std::fputs("solva-cli " SOLVA_VERSION "\n", stdout);
+    return kExitFinished;
+  }
 
   CalcState state;
   std::string fault;

@@ -17,6 +17,7 @@ constexpr const char* kJsonOption = "json";
 constexpr const char* kPlotOption = "plot";
 constexpr const char* kPlotSizeOption = "plot-size";
 constexpr const char* kHelpOption = "help";
+constexpr const char* kVersionOption = "version";
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -43,6 +44,7 @@ void DefineOptions(QCommandLineParser& p) {
   for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
   p.addOption(QCommandLineOption(Q(kHelpOption)));
+  p.addOption(QCommandLineOption(Q(kVersionOption)));
 }
 
 // The parser's own error text, in the program's words: which option, and
@@ -77,6 +79,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     return false;
   }
   o.help = p.isSet(Q(kHelpOption));
+  o.version = p.isSet(Q(kVersionOption));
 
   for (const auto& row : kProblemTextRows)
     if (p.isSet(Q(row.option))) o.texts.*row.member = S(p.value(Q(row.option)));
@@ -153,6 +156,7 @@ std::string CliUsage() {
       "               \"nan\". Also written after an abandoned calculation, with its\n"
       "               message in \"error\".\n"
       "  --help       this text\n"
+      "  --version    the program's name and version\n"
       "Every option takes its value as the next argument or after \"=\" (--n=40).\n"
       "\n"
       "Plot:\n";

@@ -16,6 +16,7 @@ struct CliOptions {
   std::string json;
   PlotCliOptions plot;
   bool help = false;
+  bool version = false;
 };
 
 // Reads the arguments (argv[1..argc-1]). Every option of the parameter table

@@ -30,31 +30,31 @@ QPen Pen(const QColor& color, qreal width = 1.0) {
 
 }  // namespace
 
-QIcon DishIcon() {
-  return MakeIcon([](QPainter& p) {
-    p.setPen(Pen(QColor(0, 0, 96)));
-    p.setBrush(QColor(32, 64, 200));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2, 2);
-    // The stand.
-    p.setPen(Pen(QColor(200, 200, 200), 1.2));
-    p.drawLine(QPointF(8, 10), QPointF(6, 14.5));
-    p.drawLine(QPointF(8, 10), QPointF(10.5, 14.5));
-    // The dish: a bowl opening to the upper right.
-    QPainterPath bowl;
-    bowl.moveTo(3, 4);
-    bowl.cubicTo(2, 9, 6, 12.5, 12, 11);
-    bowl.closeSubpath();
-    p.setPen(Pen(Qt::white, 0.8));
-    p.setBrush(QColor(235, 235, 235));
-    p.drawPath(bowl);
-    // The feed arm and the receiver.
-    p.setPen(Pen(Qt::white, 0.9));
-    p.drawLine(QPointF(6, 8.5), QPointF(11, 3.5));
-    p.setBrush(QColor(255, 210, 0));
-    p.setPen(Pen(QColor(120, 90, 0), 0.5));
-    p.drawEllipse(QPointF(11.5, 3), 1.4, 1.4);
-  });
+void PaintDish(QPainter& p) {
+  p.setPen(Pen(QColor(0, 0, 96)));
+  p.setBrush(QColor(32, 64, 200));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2, 2);
+  // The stand.
+  p.setPen(Pen(QColor(200, 200, 200), 1.2));
+  p.drawLine(QPointF(8, 10), QPointF(6, 14.5));
+  p.drawLine(QPointF(8, 10), QPointF(10.5, 14.5));
+  // The dish: a bowl opening to the upper right.
+  QPainterPath bowl;
+  bowl.moveTo(3, 4);
+  bowl.cubicTo(2, 9, 6, 12.5, 12, 11);
+  bowl.closeSubpath();
+  p.setPen(Pen(Qt::white, 0.8));
+  p.setBrush(QColor(235, 235, 235));
+  p.drawPath(bowl);
+  // The feed arm and the receiver.
+  p.setPen(Pen(Qt::white, 0.9));
+  p.drawLine(QPointF(6, 8.5), QPointF(11, 3.5));
+  p.setBrush(QColor(255, 210, 0));
+  p.setPen(Pen(QColor(120, 90, 0), 0.5));
+  p.drawEllipse(QPointF(11.5, 3), 1.4, 1.4);
 }
+
+QIcon DishIcon() { return MakeIcon(PaintDish); }
 
 QIcon HandshakeIcon() {
   return MakeIcon([](QPainter& p) {

@@ -3,6 +3,7 @@
 #define SOLVA_UI_PICTURES_H_
 
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 
 namespace solva {
@@ -20,6 +21,11 @@ QIcon TextPageIcon();     // bbResult
 // The emblem of the button panel: a grey summation sign crossed by an
 // integral sign on a light grey ground, `width` x `height` pixels.
 QPixmap EmblemPicture(int width, int height);
+
+// Draws the satellite dish on blue of DishIcon with `p` in a 16 x 16
+// coordinate system; scale `p` first for another size. The installed
+// application icons are rendered from it too.
+void PaintDish(QPainter& p);
 
 }  // namespace solva
 
