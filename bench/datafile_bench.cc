@@ -51,7 +51,7 @@ void WriteFile(const std::string& path, const Problem& p) {
   f.WriteReals(p.Z0, kN);
   f.WriteReals(p.A, static_cast<std::int64_t>(kN) * kM);
   f.WriteReals(p.U0, kM);
-  f.Close();
+  f.Commit();
 }
 
 void BM_DataFileWrite(benchmark::State& state) {

@@ -2,7 +2,10 @@
 #include "run/datafile.h"
 
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <limits>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -34,32 +37,32 @@ std::string DataFilePath(const std::string& dir) {
 
 // ---------------------------------------------------------------- writing
 
-DataFileWriter::DataFileWriter(std::string path) : path_(std::move(path)) {
+DataFileWriter::DataFileWriter(std::string path) : file_(std::move(path), "файл данных") {
   FpFlagsKeeper keep;
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (file_ == nullptr)
-    throw CalcError("Не удалось создать файл данных \"" + path_ + "\": " + SystemReason(errno));
+  stream_ = fdopen(file_.fd(), "wb");
+  if (stream_ == nullptr) Fail(errno);
+  file_.ReleaseFd();  // the stream owns it now
   buffer_.reset(new char[kBufferSize]);
-  std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+  std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferSize);
 }
 
 DataFileWriter::~DataFileWriter() {
-  if (file_ != nullptr) {
+  if (stream_ != nullptr) {
     FpFlagsKeeper keep;
-    std::fclose(file_);
+    std::fclose(stream_);
   }
 }
 
 void DataFileWriter::Fail(int err) {
-  std::FILE* f = std::exchange(file_, nullptr);
+  std::FILE* f = std::exchange(stream_, nullptr);
   if (f != nullptr) std::fclose(f);
-  throw CalcError("Ошибка записи в файл данных \"" + path_ + "\": " + SystemReason(err));
+  file_.Fail(err);
 }
 
 void DataFileWriter::Put(const char* text, std::size_t size) {
-  if (file_ == nullptr) Fail(EBADF);
+  if (stream_ == nullptr) Fail(EBADF);
   errno = 0;
-  if (std::fwrite(text, 1, size, file_) != size) Fail(errno != 0 ? errno : EIO);
+  if (std::fwrite(text, 1, size, stream_) != size) Fail(errno != 0 ? errno : EIO);
 }
 
 void DataFileWriter::WriteReal(long double x, std::string_view label) {
@@ -89,23 +92,31 @@ void DataFileWriter::WriteReals(RealView V, std::int64_t count) {
 }
 
 void DataFileWriter::Close() {
-  if (file_ == nullptr) return;
+  if (stream_ == nullptr) return;
   FpFlagsKeeper keep;
   errno = 0;
-  if (std::fflush(file_) != 0) Fail(errno != 0 ? errno : EIO);
-  std::FILE* f = std::exchange(file_, nullptr);
+  if (std::fflush(stream_) != 0) Fail(errno != 0 ? errno : EIO);
+  if (fsync(fileno(stream_)) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
+  std::FILE* f = std::exchange(stream_, nullptr);
   errno = 0;
-  if (std::fclose(f) != 0)
-    throw CalcError("Ошибка записи в файл данных \"" + path_ + "\": " +
-                    SystemReason(errno != 0 ? errno : EIO));
+  if (std::fclose(f) != 0) file_.Fail(errno != 0 ? errno : EIO);
+}
+
+void DataFileWriter::Commit() {
+  Close();
+  file_.Commit();
 }
 
 // ---------------------------------------------------------------- reading
 
 DataFileReader::DataFileReader(std::string path) : path_(std::move(path)) {
-  file_ = std::fopen(path_.c_str(), "rb");
-  if (file_ == nullptr)
-    throw CalcError("Не удалось открыть файл данных \"" + path_ + "\": " + SystemReason(errno));
+  const int fd = OpenRegularFileForReading(path_, "файл данных");
+  file_ = fdopen(fd, "rb");
+  if (file_ == nullptr) {
+    const int err = errno;
+    close(fd);
+    throw CalcError("Не удалось открыть файл данных \"" + path_ + "\": " + SystemReason(err));
+  }
   buffer_.reset(new char[kBufferSize]);
 }
 
@@ -166,23 +177,40 @@ void DataFileReader::BadToken() {
                   std::to_string(token_line_) + ": \"" + std::string(token_, token_size_) + "\"");
 }
 
+void DataFileReader::TakeNumber() {
+  if (!TakeToken())
+    throw CalcError("Файл данных \"" + path_ + "\" обрывается: строка " + std::to_string(line_) +
+                    " и дальше отсутствуют");
+}
+
+void DataFileReader::ExpectEnd() {
+  if (TakeToken())
+    throw CalcError("Файл данных \"" + path_ + "\": лишние данные в строке " +
+                    std::to_string(token_line_));
+}
+
 long double DataFileReader::ParseReal() {
   const std::string_view token(token_, token_size_);
+  // The writer's forms of the non-finite values.
+  if (token == "+Inf") return std::numeric_limits<long double>::infinity();
+  if (token == "-Inf") return -std::numeric_limits<long double>::infinity();
+  if (token == "Nan") return std::numeric_limits<long double>::quiet_NaN();
   if (!IsRealText(token)) BadToken();
   return STRTOREAL(token);
 }
 
 long double DataFileReader::ReadReal() {
   FpFlagsKeeper keep;
-  long double value = 0.0L;
-  if (TakeToken()) value = ParseReal();
+  TakeNumber();
+  const long double value = ParseReal();
   SkipLine();
   return value;
 }
 
 int DataFileReader::ReadInt() {
   int value = 0;
-  if (TakeToken()) {
+  TakeNumber();
+  {
     std::size_t i = 0;
     bool negative = false;
     if (token_[0] == '+' || token_[0] == '-') negative = token_[i++] == '-';
@@ -204,7 +232,8 @@ int DataFileReader::ReadInt() {
 void DataFileReader::ReadReals(RealView V, std::int64_t count) {
   FpFlagsKeeper keep;
   for (std::int64_t i = 1; i <= count; ++i) {
-    V[i] = TakeToken() ? ParseReal() : 0.0L;
+    TakeNumber();
+    V[i] = ParseReal();
     SkipLine();
   }
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "problem/realvec.h"
+#include "run/atomic_file.h"
 
 namespace solva {
 
@@ -21,8 +22,10 @@ std::string DataFilePath(const std::string& dir);
 
 // Writes the data file: ASCII lines ended by CR LF, each holding one number in
 // the 23-character scientific form (or an integer) and an optional label.
-// The file is created (or emptied) by the constructor and closed by Close()
-// or, on every other path, by the destructor.
+// The lines go to a new file of the run's own, created by the constructor
+// next to `path` (see AtomicFile); Close() completes it, and Commit() puts it
+// in place of `path` in one step. Until then `path` keeps its previous file;
+// a file that is not committed is removed by the destructor.
 // Every error throws CalcError naming the file and the system's reason.
 // No call changes the floating-point flags.
 class DataFileWriter {
@@ -38,17 +41,21 @@ class DataFileWriter {
   void WriteInt(long long n, std::string_view label = {});
   // count lines, one per V[1..count], without labels.
   void WriteReals(RealView V, std::int64_t count);
-  // Flushes and closes; a failure throws CalcError.
+  // Flushes and closes the run's file; a failure throws CalcError.
   void Close();
+  // Close(), then the run's file replaces `path`.
+  void Commit();
 
-  const std::string& path() const { return path_; }
+  // The target, and the run's own file (whole after Close()).
+  const std::string& path() const { return file_.target(); }
+  const std::string& written_path() const { return file_.temp_path(); }
 
  private:
   void Put(const char* text, std::size_t size);
   [[noreturn]] void Fail(int err);
 
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  AtomicFile file_;
+  std::FILE* stream_ = nullptr;
   std::unique_ptr<char[]> buffer_;
 };
 
@@ -60,12 +67,13 @@ class DataFileWriter {
 // optional sign, digits, optionally "." and digits, optionally an exponent
 // "E" or "e" with an optional sign and at least one digit); the value is the
 // one STRTOREAL gives. An integer is an optional sign and digits within the
-// 32-bit range. A token of any other form throws CalcError naming the file,
-// the line and the token ("invalid numeric format"). A number sought at the
-// end of the file is 0, without an error.
-// The file is opened by the constructor (CalcError when it cannot be) and
-// closed by Close() or the destructor. No call changes the floating-point
-// flags.
+// 32-bit range. The writer's forms of non-finite values, "+Inf", "-Inf" and
+// "Nan", read back as those values. A token of any other form throws
+// CalcError naming the file, the line and the token ("invalid numeric
+// format"); so does a number sought at the end of the file (a cut file).
+// The file is opened by the constructor when it is a regular file (CalcError
+// otherwise) and closed by Close() or the destructor. No call changes the
+// floating-point flags.
 class DataFileReader {
  public:
   explicit DataFileReader(std::string path);
@@ -77,6 +85,8 @@ class DataFileReader {
   int ReadInt();
   // count lines into V[1..count].
   void ReadReals(RealView V, std::int64_t count);
+  // Throws CalcError unless only blanks and line ends are left.
+  void ExpectEnd();
   void Close();
 
  private:
@@ -84,6 +94,8 @@ class DataFileReader {
   void Next() { ++pos_; }
   // The next token into token_ (size token_size_); false at the end of file.
   bool TakeToken();
+  // TakeToken(), and a cut file's error at the end of the file.
+  void TakeNumber();
   void SkipLine();
   long double ParseReal();
   [[noreturn]] void BadToken();

@@ -2,6 +2,7 @@
 #include "run/datafile.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +20,13 @@
 
 namespace solva {
 namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // A fresh directory for the files of one test, removed afterwards.
 class DataFileTest : public ::testing::Test {
@@ -52,7 +60,7 @@ TEST_F(DataFileTest, WriterWritesLabelledCrLfLines) {
     v[1] = 0.5L;
     v[2] = -0.0L;
     file.WriteReals(v, 2);
-    file.Close();
+    file.Commit();
   }
   EXPECT_EQ(ReadRaw(),
             " 0.00000000000000E+0000 - a\r\n"
@@ -76,7 +84,7 @@ TEST_F(DataFileTest, EveryValueReadsBackAsItsFifteenDigitRounding) {
   {
     DataFileWriter file(path_);
     file.WriteReals(v, kCount);
-    file.Close();
+    file.Commit();
   }
   RealVector back(kCount);
   DataFileReader file(path_);
@@ -85,7 +93,7 @@ TEST_F(DataFileTest, EveryValueReadsBackAsItsFifteenDigitRounding) {
     ASSERT_EQ(back[i], STRTOREAL(RealToSci(23, v[i]))) << i;
     ASSERT_LE(std::fabs(back[i] - v[i]), kHalfUnit15 * std::fabs(v[i])) << i;
   }
-  EXPECT_EQ(file.ReadReal(), 0.0L);  // past the end: 0 without an error
+  EXPECT_THROW(file.ReadReal(), CalcError);  // past the end: a cut file
 }
 
 TEST_F(DataFileTest, ReaderTakesOneTokenPerLineAndSkipsTheRest) {
@@ -109,8 +117,67 @@ TEST_F(DataFileTest, ReaderTakesOneTokenPerLineAndSkipsTheRest) {
   }
   EXPECT_EQ(file.ReadInt(), 42);
   EXPECT_EQ(file.ReadReal(), 7.0L);
-  EXPECT_EQ(file.ReadReal(), 0.0L);
-  EXPECT_EQ(file.ReadInt(), 0);
+  EXPECT_NO_THROW(file.ExpectEnd());
+  // Past the end the file is cut: an error naming the file, never a 0.
+  EXPECT_THROW(file.ReadReal(), CalcError);
+  EXPECT_THROW(file.ReadInt(), CalcError);
+  RealVector v(1);
+  EXPECT_THROW(file.ReadReals(v, 1), CalcError);
+}
+
+TEST_F(DataFileTest, NonFiniteValuesReadBackAndExtraDataIsAnError) {
+  {
+    DataFileWriter file(path_);
+    file.WriteReal(std::numeric_limits<long double>::infinity(), " - C1");
+    file.WriteReal(-std::numeric_limits<long double>::infinity());
+    file.WriteReal(std::numeric_limits<long double>::quiet_NaN());
+    file.WriteReal(1.0L);
+    file.Commit();
+  }
+  DataFileReader file(path_);
+  EXPECT_EQ(file.ReadReal(), std::numeric_limits<long double>::infinity());
+  EXPECT_EQ(file.ReadReal(), -std::numeric_limits<long double>::infinity());
+  EXPECT_TRUE(std::isnan(file.ReadReal()));
+  EXPECT_THROW(file.ExpectEnd(), CalcError);  // the 1 is left
+}
+
+// The file of a run is its own until it is committed: the target's previous
+// file stays whole, a link at the target is replaced, never followed, and
+// nothing that is not a regular file is read.
+TEST_F(DataFileTest, WritesGoToTheRunsOwnFileAndReplaceTheTargetInOneStep) {
+  WriteRaw("previous\r\n");
+  const std::string victim = dir_ + "/victim";
+  {
+    std::ofstream(victim) << "keep";
+  }
+  {
+    DataFileWriter file(path_);
+    file.WriteReal(2.5L);
+    file.Close();
+    EXPECT_NE(file.written_path(), path_);
+    EXPECT_EQ(Slurp(path_), "previous\r\n");  // not replaced before Commit
+    DataFileReader own(file.written_path());
+    EXPECT_EQ(own.ReadReal(), 2.5L);
+  }
+  EXPECT_EQ(Slurp(path_), "previous\r\n");  // an uncommitted file goes away
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 2);
+
+  std::filesystem::remove(path_);
+  std::filesystem::create_symlink(victim, path_);
+  EXPECT_THROW(DataFileReader{path_}, CalcError);  // a link is not read through
+  {
+    DataFileWriter file(path_);
+    file.WriteReal(3.5L);
+    file.Commit();
+  }
+  EXPECT_EQ(Slurp(victim), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(path_));
+  EXPECT_EQ(DataFileReader(path_).ReadReal(), 3.5L);
+
+  std::filesystem::remove(path_);
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_THROW(DataFileReader{path_}, CalcError);  // returns at once, no waiting for a writer
 }
 
 TEST_F(DataFileTest, MalformedTokenIsAnInputOutputErrorNamingFileLineAndToken) {
@@ -156,16 +223,14 @@ TEST_F(DataFileTest, FileErrorsNameTheFileAndTheSystemReason) {
   } catch (const CalcError& e) {
     EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
   }
+  // Only regular files are written: a device is refused before any byte.
   if (std::filesystem::exists("/dev/full")) {
-    DataFileWriter full("/dev/full");
-    RealVector v(100000);
-    for (int i = 1; i <= 100000; ++i) v[i] = i;
-    EXPECT_THROW(
-        {
-          full.WriteReals(v, 100000);
-          full.Close();
-        },
-        CalcError);
+    try {
+      DataFileWriter full("/dev/full");
+      FAIL() << "no error";
+    } catch (const CalcError& e) {
+      EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
   }
 }
 

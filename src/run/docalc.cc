@@ -145,12 +145,22 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir) {
 
     // The Gauss step needs a square system: with m > n the file holds other
     // numbers where it expects the matrix and the right-hand side.
+    // It reads the run's own file, which replaces dat.dat only after it: a
+    // reader of dat.dat sees a whole file of one run, and two runs in one
+    // folder never read each other's numbers.
     if (v.M == v.N) {
-      GAUSSREF(file.path(), state.gauss, state.report);
+      try {
+        GAUSSREF(file.written_path(), state.gauss, state.report, v.N);
+      } catch (const FpFault&) {
+        // The data file is whole; only the step on it failed.
+        file.Commit();
+        throw;
+      }
       state.curves.ZG = &state.gauss.ZG;
     } else {
       REPORT(state.report, GaussSkippedLine(v.N, v.M));
     }
+    file.Commit();
   } catch (const std::bad_alloc&) {
     throw CalcError(OutOfMemory(p));
   }

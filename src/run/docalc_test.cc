@@ -319,7 +319,10 @@ TEST_F(Calculation, FaultInTheSolveKeepsTheReportSoFar) {
   EXPECT_EQ(state_.curves.ZG, nullptr);
   EXPECT_TRUE(state_.u0Ready);
   EXPECT_FALSE(state_.uReady);
-  EXPECT_EQ(FileLines().size(), 7u);
+  // The abandoned run's data file is not left cut: there is none.
+  EXPECT_FALSE(std::filesystem::exists(DataFilePath(dir_)));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace solva {
 
-void GAUSSREF(const std::string& path, GaussVars& g, ReportLines& report) {
+void GAUSSREF(const std::string& path, GaussVars& g, ReportLines& report, int expectedN) {
   DataFileReader file(path);
 
   // The header: a, b, N, C1, ALFAn, H, DL, ALFAk, AN2, C2, ALPn, EPSF, and
@@ -25,6 +25,9 @@ void GAUSSREF(const std::string& path, GaussVars& g, ReportLines& report) {
   if (n < 1)
     throw CalcError("Файл данных \"" + path + "\": размер системы N=" + std::to_string(n) +
                     " меньше 1");
+  if (expectedN > 0 && n != expectedN)
+    throw CalcError("Файл данных \"" + path + "\", строка 3: размер системы N=" +
+                    std::to_string(n) + ", а в расчёте N=" + std::to_string(expectedN));
 
   // The regularized solution, read past.
   RealVector zvalues(n);
@@ -34,6 +37,7 @@ void GAUSSREF(const std::string& path, GaussVars& g, ReportLines& report) {
   RealVector B(n);
   for (int i = 1; i <= n; ++i) file.ReadReals(GMAT[i], n);
   file.ReadReals(B, n);
+  file.ExpectEnd();
   file.Close();
 
   GAUSSSOLVE(n, GMAT, std::move(B), g, report);

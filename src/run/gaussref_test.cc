@@ -42,7 +42,7 @@ class GaussRefTest : public ::testing::Test {
     for (const auto& row : rows)
       for (long double x : row) f.WriteReal(x);
     for (long double x : rhs) f.WriteReal(x);
-    f.Close();
+    f.Commit();
   }
 
   GaussVars g;
@@ -81,17 +81,25 @@ TEST_F(GaussRefTest, ZeroPivotReportsSingularityThenFaultsOnDivision) {
   EXPECT_EQ(g.ZG[1], 42.0L);
 }
 
-TEST_F(GaussRefTest, ShortFileReadsZerosAndMalformedFileFails) {
+TEST_F(GaussRefTest, ShortOrMalformedFileFails) {
   {
     DataFileWriter f(path_);  // the header up to N = 1, then nothing
     f.WriteReal(0.0L, " - a");
     f.WriteReal(1.0L, " - b");
     f.WriteInt(1, " - N");
-    f.Close();
+    f.Commit();
   }
   FpClear();
-  EXPECT_THROW(GAUSSREF(path_, g, report), FpFault);  // 0 / 0: the matrix read as zero
-  EXPECT_EQ(report, (std::vector<std::string>{" ", kSingularLine}));
+  // A cut file is an input error naming the file, not a matrix of zeros.
+  try {
+    GAUSSREF(path_, g, report);
+    FAIL() << "no error";
+  } catch (const FpFault& e) {
+    FAIL() << "read as zeros: " << e.what();
+  } catch (const CalcError& e) {
+    EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(report.empty());
 
   report.clear();
   WriteSystem({{2}}, {6});

@@ -1,0 +1,117 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "run/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "problem/fpfault.h"
+
+namespace solva {
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string target, std::string what)
+    : target_(std::move(target)), what_(std::move(what)) {
+  FpFlagsKeeper keep;
+  if (target_.empty() || target_.back() == '/')
+    throw CalcError("Не удалось создать " + what_ + " \"" + target_ + "\": нет имени файла");
+  struct stat st;
+  if (lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    throw CalcError("Не удалось создать " + what_ + " \"" + target_ + "\": это не обычный файл");
+  // mkostemp opens with O_CREAT | O_EXCL: a name that exists, a link
+  // included, is never opened.
+  temp_ = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
+  fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    const int err = errno;
+    temp_.clear();
+    throw CalcError("Не удалось создать " + what_ + " \"" + target_ + "\": " + Reason(err));
+  }
+  // The permissions a file created the ordinary way would get.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd_, 0666 & ~mask);
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!committed_ && !temp_.empty()) unlink(temp_.c_str());
+}
+
+int AtomicFile::ReleaseFd() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void AtomicFile::Fail(int err) const {
+  throw CalcError("Ошибка записи в " + what_ + " \"" + target_ + "\": " + Reason(err));
+}
+
+void AtomicFile::Commit() {
+  FpFlagsKeeper keep;
+  if (fd_ >= 0) {
+    if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
+    const int fd = ReleaseFd();
+    if (close(fd) != 0) Fail(errno);
+  }
+  if (rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  committed_ = true;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& what) {
+  AtomicFile file(path, what);
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(file.fd(), p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      file.Fail(errno);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  file.Commit();
+}
+
+int OpenRegularFileForReading(const std::string& path, const std::string& what) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    throw CalcError("Не удалось открыть " + what + " \"" + path + "\": " +
+                    (err == ELOOP ? std::string("это символическая ссылка") : Reason(err)));
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw CalcError("Не удалось открыть " + what + " \"" + path + "\": это не обычный файл");
+  }
+  // Reads of a regular file never block; the flag only kept open() from
+  // waiting for a FIFO's writer.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace solva
