@@ -3,9 +3,11 @@
 // Runs the built solva-cli in a temporary directory and checks its exit
 // status, its output streams and its files.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -153,6 +155,120 @@ TEST_F(Cli, JsonRoundTripsEveryValue) {
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(values[i - 1], vec.v[i]) << vec.name << i;
   }
   EXPECT_NE(json.find("\"error\": null"), std::string::npos);
+}
+
+// Hostile conditions: each row prepares the folder (or the shell around the
+// program), runs it, and checks that it either succeeds with its own numbers
+// or fails with exit 1 and a message - never a silent 0 after a failed write,
+// never a cut or foreign file.
+TEST_F(Cli, HostileConditionsFailLoudlyAndLoseNothing) {
+  const std::string previous = "previous run\r\n";
+  auto plant_previous = [&] { std::ofstream(dir_ + "/dat.dat", std::ios::binary) << previous; };
+  auto no_temporary_files = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::string shell;  // wraps the command: %s stands for it
+    std::vector<std::string> args;
+    int status;
+    const char* in_stderr;
+    std::function<void()> check;
+  } cases[] = {
+      {"link at dat.dat is replaced, its target untouched",
+       [&] {
+         std::ofstream(dir_ + "/victim") << "keep";
+         std::filesystem::create_symlink(dir_ + "/victim", dir_ + "/dat.dat");
+       },
+       "%s", {}, 0, "",
+       [&] {
+         EXPECT_EQ(Slurp(dir_ + "/victim"), "keep");
+         EXPECT_FALSE(std::filesystem::is_symlink(dir_ + "/dat.dat"));
+         EXPECT_EQ(CountLines(Slurp(dir_ + "/dat.dat"), "\r\n"), 974u);
+       }},
+      {"FIFO at dat.dat is refused at once, never waited on",
+       [&] { ASSERT_EQ(mkfifo((dir_ + "/dat.dat").c_str(), 0600), 0); },
+       "timeout 60 %s", {}, 1, "не обычный файл",
+       [&] { EXPECT_TRUE(std::filesystem::is_fifo(dir_ + "/dat.dat")); }},
+      {"full disk: the data file fails, the previous one stays", plant_previous,
+       "ulimit -f 8; %s", {}, 1, "dat.dat",
+       [&] { EXPECT_EQ(Slurp(dir_ + "/dat.dat"), previous); }},
+      {"plot onto a device", nullptr, "%s", {"--plot", "/dev/full"}, 1, "/dev/full", nullptr},
+      {"report onto a full device", nullptr, "%s >/dev/full", {}, 1, "stdout", nullptr},
+      {"stdout closed", nullptr, "%s >&-", {}, 1, "stdout", nullptr},
+      {"no display, an unusable platform named", nullptr,
+       "DISPLAY= QT_QPA_PLATFORM=xcb %s", {"--plot", "p.png"}, 0, "",
+       [&] { EXPECT_GT(std::filesystem::file_size(dir_ + "/p.png"), 100u); }},
+      {"refused run writes no picture and no data file", plant_previous, "%s",
+       {"--n", "1", "--plot", "p.png", "--json", "r.json"}, 1, "n=1",
+       [&] {
+         EXPECT_FALSE(std::filesystem::exists(dir_ + "/p.png"));
+         EXPECT_EQ(Slurp(dir_ + "/dat.dat"), previous);
+         EXPECT_NE(Slurp(dir_ + "/r.json").find("\"error\": \"Число точек"), std::string::npos);
+       }},
+      {"drawing error reaches the JSON", nullptr, "%s",
+       {"--x-step", "0", "--plot", "p.png", "--json", "r.json"}, 1, "cannot draw the plot",
+       [&] {
+         EXPECT_FALSE(std::filesystem::exists(dir_ + "/p.png"));
+         EXPECT_NE(Slurp(dir_ + "/r.json").find("\"error\": \"cannot draw the plot: Floating"),
+                   std::string::npos);
+       }},
+      {"infinite C1 is written and read back", nullptr, "%s", {"--c1", "1e5000"}, 0, "",
+       [&] { EXPECT_NE(Slurp(dir_ + "/dat.dat").find("+Inf - C1"), std::string::npos); }},
+      {"invalid UTF-8 gives valid JSON", nullptr, "%s",
+       {"--n", "99999999999\xff", "--json", "r.json"}, 1, "n=",
+       [&] { EXPECT_NE(Slurp(dir_ + "/r.json").find("99999999999\xEF\xBF\xBD\\\""), std::string::npos); }},
+      {"target accuracy 0 with a huge limit ends at once", nullptr, "timeout 60 %s",
+       {"--de", "0", "--imax", "2147483647"}, 0, "",
+       [&] { EXPECT_NE(out_.find("IERR =   67"), std::string::npos); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      std::filesystem::remove_all(entry.path());
+    if (c.prepare) c.prepare();
+    std::string command = Quote(SOLVA_CLI_PATH);
+    for (const std::string& a : c.args) command += " " + Quote(a);
+    std::string shell = c.shell;
+    shell.replace(shell.find("%s"), 2, command);
+    const std::string full = "cd " + Quote(dir_) + " && (" + shell + ") 2>err.txt" +
+                             (c.shell.find('>') == std::string::npos ? " >out.txt" : "");
+    const int status = std::system(("bash -c " + Quote(full)).c_str());
+    out_ = Slurp(dir_ + "/out.txt");
+    err_ = Slurp(dir_ + "/err.txt");
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << err_;
+    if (*c.in_stderr == '\0') EXPECT_TRUE(err_.empty()) << err_;
+    else EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
+    if (c.check) c.check();
+    no_temporary_files();
+  }
+}
+
+// Two runs in one folder each get their own Gauss solution (it is read from
+// the run's own file), and dat.dat is always one whole file of one of them.
+TEST_F(Cli, TwoRunsInOneFolderKeepTheirOwnNumbers) {
+  const std::string cli = Quote(SOLVA_CLI_PATH);
+  const std::string command = "cd " + Quote(dir_) + " && (" + cli +
+                              " --n 120 --m 120 --z0 1 --json a.json >/dev/null & " + cli +
+                              " --n 120 --m 120 --z0 3 --json b.json >/dev/null; wait)";
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const auto& [file, z0] : {std::pair{"a.json", 0}, std::pair{"b.json", 2}}) {
+      CalcState alone;
+      ParamTexts t;
+      t.n = t.m = "120";
+      t.equation = z0;
+      ScopedTempDir own("cli_alone");
+      DOCALC(t, alone, own.path());
+      const std::string json = Slurp(dir_ + "/" + file);
+      const std::size_t pos = json.find("\"ZG\": [");
+      ASSERT_NE(pos, std::string::npos) << file;
+      EXPECT_EQ(strtold(json.c_str() + pos + 7, nullptr), alone.gauss.ZG[1]) << file;
+    }
+    EXPECT_EQ(CountLines(Slurp(dir_ + "/dat.dat"), "\r\n"), 14u + 120u + 120u * 120u + 120u);
+  }
 }
 
 }  // namespace

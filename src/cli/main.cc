@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,8 @@
 
 #include "cli/options.h"
 #include "cli/plot_cli.h"
+#include "run/atomic_file.h"
+#include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "run/docalc.h"
 
@@ -34,9 +37,9 @@ std::string JsonReal(long double x) {
   return buf;
 }
 
-std::string JsonString(const std::string& s) {
+std::string JsonString(const std::string& text) {
   std::string out = "\"";
-  for (unsigned char ch : s) {
+  for (unsigned char ch : ToValidUtf8(text)) {
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += static_cast<char>(ch);
@@ -51,46 +54,40 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
-void JsonVector(std::FILE* f, const char* name, const RealVector* v, std::int64_t n, bool last) {
-  std::fprintf(f, "  \"%s\": ", name);
+void JsonVector(std::string& out, const char* name, const RealVector* v, std::int64_t n, bool last) {
+  out += "  \"";
+  out += name;
+  out += "\": ";
   if (v == nullptr) {
-    std::fputs("null", f);
+    out += "null";
   } else {
-    std::fputc('[', f);
-    for (std::int64_t i = 1; i <= n; ++i)
-      std::fprintf(f, "%s%s", i > 1 ? ", " : "", JsonReal((*v)[i]).c_str());
-    std::fputc(']', f);
+    out += '[';
+    for (std::int64_t i = 1; i <= n; ++i) {
+      if (i > 1) out += ", ";
+      out += JsonReal((*v)[i]);
+    }
+    out += ']';
   }
-  std::fputs(last ? "\n" : ",\n", f);
+  out += last ? "\n" : ",\n";
 }
 
-// Writes the results; false with `error` set when the file fails.
-bool WriteJson(const std::string& path, const CalcState& s, const std::string& fault,
-               std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
+// The results as JSON text.
+std::string JsonText(const CalcState& s, const std::string& fault) {
   const ProblemVars& v = s.vars;
-  std::fprintf(f, "{\n  \"error\": %s,\n", fault.empty() ? "null" : JsonString(fault).c_str());
-  std::fprintf(f, "  \"N\": %d,\n  \"M\": %d,\n  \"IERR\": %d,\n", v.N, v.M, v.IERR);
+  std::string out = "{\n  \"error\": " + (fault.empty() ? std::string("null") : JsonString(fault)) +
+                    ",\n";
+  out += "  \"N\": " + std::to_string(v.N) + ",\n  \"M\": " + std::to_string(v.M) +
+         ",\n  \"IERR\": " + std::to_string(v.IERR) + ",\n";
   const std::pair<const char*, long double> scalars[] = {
       {"ALFA", v.ALFA}, {"AN2", v.AN2}, {"AMU", v.AMU}, {"ALP", v.ALP}, {"GCOND", s.gauss.GCOND}};
-  for (const auto& [name, x] : scalars)
-    std::fprintf(f, "  \"%s\": %s,\n", name, JsonReal(x).c_str());
-  JsonVector(f, "Z0", s.curves.Z0, v.N, false);
-  JsonVector(f, "Z", s.curves.Z, v.N, false);
-  JsonVector(f, "ZG", s.curves.ZG, v.N, false);
-  JsonVector(f, "U0", s.u0Ready ? &v.U0 : nullptr, v.M, false);
-  JsonVector(f, "U", s.uReady ? &v.U : nullptr, v.M, true);
-  std::fputs("}\n", f);
-  const bool failed = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || failed) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  for (const auto& [name, x] : scalars) out += std::string("  \"") + name + "\": " + JsonReal(x) + ",\n";
+  JsonVector(out, "Z0", s.curves.Z0, v.N, false);
+  JsonVector(out, "Z", s.curves.Z, v.N, false);
+  JsonVector(out, "ZG", s.curves.ZG, v.N, false);
+  JsonVector(out, "U0", s.u0Ready ? &v.U0 : nullptr, v.M, false);
+  JsonVector(out, "U", s.uReady ? &v.U : nullptr, v.M, true);
+  out += "}\n";
+  return out;
 }
 
 int Run(int argc, char** argv) {
@@ -120,25 +117,39 @@ int Run(int argc, char** argv) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
   }
-  std::fflush(stdout);
-
   int status = kExitFinished;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "solva-cli: cannot write the report to stdout: %s\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+    status = kExitAbandoned;
+  }
   if (!fault.empty()) {
     std::fprintf(stderr, "solva-cli: %s\n", fault.c_str());
     status = kExitAbandoned;
   }
-  if (!o.json.empty() && !WriteJson(o.json, state, fault, error)) {
-    std::fprintf(stderr, "solva-cli: %s\n", error.c_str());
-    status = kExitAbandoned;
-  }
-  if (!o.plot.file.empty()) {
+
+  // The picture is drawn before the JSON is written, so that a drawing error
+  // is the JSON's error too; a refused or abandoned calculation draws none.
+  std::string png;
+  if (!o.plot.file.empty() && fault.empty()) {
     try {
-      WritePlotPng(o.plot, true, state.curves);
+      png = RenderPlotPng(o.plot, true, state.curves);
+    } catch (const CalcError& e) {
+      fault = e.what();
+      std::fprintf(stderr, "solva-cli: %s\n", fault.c_str());
+      status = kExitAbandoned;
+    }
+  }
+  const auto write = [&status](const std::string& path, const std::string& bytes, const char* what) {
+    try {
+      WriteFileAtomically(path, bytes, what);
     } catch (const CalcError& e) {
       std::fprintf(stderr, "solva-cli: %s\n", e.what());
       status = kExitAbandoned;
     }
-  }
+  };
+  if (!o.json.empty()) write(o.json, JsonText(state, fault), "файл JSON");
+  if (!png.empty()) write(o.plot.file, png, "файл PNG");
   return status;
 }
 
@@ -148,6 +159,10 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Numbers are printed with a decimal point whatever the environment says.
   setlocale(LC_ALL, "C");
+  // A write beyond the file size limit fails with its error, reported like
+  // any other, instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  solva::UseOffscreenPlatform();
   try {
     return solva::Run(argc, argv);
   } catch (const std::exception& e) {

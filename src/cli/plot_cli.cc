@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "cli/plot_cli.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
@@ -51,7 +52,7 @@ void EnsureGuiApplication() {
     }
     return;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenPlatform();
   previous_handler = qInstallMessageHandler(QuietRuntimeDirNotice);
   static int argc = 1;
   static char name[] = "solva-cli";
@@ -77,8 +78,9 @@ bool ParsePlotSize(const std::string& text, PlotCliOptions& opts, std::string& e
   return true;
 }
 
-void WritePlotPng(const PlotCliOptions& opts, bool curvesShown, const CurveSource& curves) {
-  if (opts.file.empty()) throw CalcError("no file name for the plot");
+void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
+std::string RenderPlotPng(const PlotCliOptions& opts, bool curvesShown, const CurveSource& curves) {
   if (opts.width < 1 || opts.height < 1 || opts.width > kMaxPlotSide || opts.height > kMaxPlotSide) {
     throw CalcError("the plot size must be 1 to " + std::to_string(kMaxPlotSide) + " pixels a side");
   }
@@ -91,12 +93,18 @@ void WritePlotPng(const PlotCliOptions& opts, bool curvesShown, const CurveSourc
   }
   QImageCanvas canvas(image);
   PlotGeometry geom;
-  PaintPlot(canvas, opts.settings, opts.flags, curvesShown, curves, geom);
+  try {
+    PaintPlot(canvas, opts.settings, opts.flags, curvesShown, curves, geom);
+  } catch (const CalcError& e) {
+    throw CalcError(std::string("cannot draw the plot: ") + e.what());
+  }
 
   FpFlagsKeeper keep;
-  if (!image.save(QString::fromStdString(opts.file), "PNG")) {
-    throw CalcError("cannot write the plot to '" + opts.file + "'");
-  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw CalcError("cannot encode the plot as PNG");
+  return bytes.toStdString();
 }
 
 }  // namespace solva

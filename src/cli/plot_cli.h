@@ -24,9 +24,13 @@ bool ParsePlotSize(const std::string& text, PlotCliOptions& opts, std::string& e
 
 // Draws the plot as the window would after the calculation that left
 // `curves` (curvesShown: the calculation started, as the plot button shows)
-// and saves it as PNG to opts.file. Throws CalcError on a drawing error or
-// when the file cannot be written.
-void WritePlotPng(const PlotCliOptions& opts, bool curvesShown, const CurveSource& curves);
+// and returns the picture as PNG bytes. Throws CalcError on a drawing error,
+// its message beginning with what failed.
+std::string RenderPlotPng(const PlotCliOptions& opts, bool curvesShown, const CurveSource& curves);
+
+// Makes the offscreen platform the one Qt uses in this process: the command
+// line draws its pictures without any display, whatever QT_QPA_PLATFORM says.
+void UseOffscreenPlatform();
 
 }  // namespace solva
 

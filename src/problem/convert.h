@@ -54,6 +54,11 @@ std::string IntToStr(long long v);
 // CalcError("'<text>' is not a valid integer value").
 int STRTOINT(std::string_view text);
 
+// `text` with every byte that is not part of a well-formed UTF-8 sequence
+// (overlong forms, surrogates and code points above U+10FFFF included)
+// replaced by U+FFFD: text from the user made safe for JSON and messages.
+std::string ToValidUtf8(std::string_view text);
+
 }  // namespace solva
 
 #endif  // SOLVA_PROBLEM_CONVERT_H_

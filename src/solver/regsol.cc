@@ -176,6 +176,7 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
         ++chords;
         if (chords >= imax) return kIerrBracket;
         if (ALFA == 0.0L) return kIerrZeroAlfa;
+        const long double was[4] = {mu1, rho1, mu2, rho2};
         if (RHO > -EPS) {
           mu1 = mu3;
           rho1 = RHO;
@@ -183,6 +184,11 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
           mu2 = mu3;
           rho2 = RHO;
         }
+        // A step that leaves the bracket as it was repeats itself up to the
+        // limit (with a target accuracy of 0 that can take hours): every
+        // further step would give this same ALFA, Z and RHO, so the search
+        // ends here with the limit's code and the limit's results.
+        if (was[0] == mu1 && was[1] == rho1 && was[2] == mu2 && was[3] == rho2) return kIerrBracket;
       }
     }
   };
