@@ -10,6 +10,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 
 namespace solva {
 namespace {
@@ -85,6 +86,7 @@ void DataFileWriter::WriteReals(RealView V, std::int64_t count) {
   for (std::int64_t i = 1; i <= count; ++i) {
     WriteE23(V[i], line);
     Put(line, sizeof line);
+    if (i % 4096 == 0) Checkpoint(CalcPhase::kDataWrite, i, count);
   }
 }
 
