@@ -2,12 +2,18 @@
 //
 // Runs the built solva-cli in a temporary directory and checks its exit
 // status, its output streams and its files.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -268,6 +274,55 @@ TEST_F(Cli, TwoRunsInOneFolderKeepTheirOwnNumbers) {
       EXPECT_EQ(strtold(json.c_str() + pos + 7, nullptr), alone.gauss.ZG[1]) << file;
     }
     EXPECT_EQ(CountLines(Slurp(dir_ + "/dat.dat"), "\r\n"), 14u + 120u + 120u * 120u + 120u);
+  }
+}
+
+// A signal in the middle of a long run stops it at the next checkpoint: the
+// exit status tells the signal, one line on stderr names it, no JSON is
+// written, the previous data file is left as it was and no other file is left
+// in the directory.
+TEST_F(Cli, SignalStopsALongRun) {
+  const struct {
+    int signal;
+    int status;
+    const char* name;
+  } cases[] = {{SIGINT, 130, "SIGINT"}, {SIGTERM, 143, "SIGTERM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string json = dir_ + "/r.json";
+    const std::string err = dir_ + "/err.txt";
+    const std::string previous = "previous run\r\n";
+    std::ofstream(dir_ + "/dat.dat", std::ios::binary) << previous;
+    std::vector<std::string> args = {SOLVA_CLI_PATH, "--n", "1000", "--m", "1000",
+                                     "--dir", dir_, "--json", json};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, SOLVA_CLI_PATH, &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - sent).count();
+    std::printf("[ info ] %s: exited %lld ms after the signal\n", c.name,
+                static_cast<long long>(ms));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(Slurp(err), std::string("solva-cli: остановлено сигналом ") + c.name + "\n");
+    EXPECT_FALSE(std::filesystem::exists(json));
+    std::filesystem::remove(err);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      EXPECT_EQ(entry.path().filename(), "dat.dat");
+    EXPECT_EQ(Slurp(dir_ + "/dat.dat"), previous);
   }
 }
 

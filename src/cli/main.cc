@@ -3,6 +3,7 @@
 // solva-cli: one calculation from the command line, with the parameters the
 // window's fields take, the report on stdout and the data file in a directory.
 #include <locale.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <exception>
 #include <string>
 
+#include "cli/cli_progress.h"
 #include "cli/options.h"
 #include "cli/plot_cli.h"
 #include "run/atomic_file.h"
@@ -108,10 +110,21 @@ int Run(int argc, char** argv) {
 
   CalcState state;
   std::string fault;
-  try {
-    DOCALC(o.texts, state, o.dir);
-  } catch (const CalcError& e) {
-    fault = e.what();
+  {
+    // A signal stops the run at its next checkpoint; nothing of it is written.
+    Progress progress;
+    StopSignals signals(progress);
+    try {
+      ProgressLine line(progress, !o.quiet && isatty(STDERR_FILENO) == 1);
+      DOCALC(o.texts, state, o.dir, &progress);
+    } catch (const CalcError& e) {
+      fault = e.what();
+    } catch (const Cancelled&) {
+    }
+    if (const int signal = StopSignals::Received()) {
+      std::fprintf(stderr, "solva-cli: остановлено сигналом %s\n", StopSignals::Name(signal));
+      return 128 + signal;
+    }
   }
   for (const std::string& line : state.report) {
     std::fputs(line.c_str(), stdout);

@@ -18,6 +18,7 @@ constexpr const char* kPlotOption = "plot";
 constexpr const char* kPlotSizeOption = "plot-size";
 constexpr const char* kHelpOption = "help";
 constexpr const char* kVersionOption = "version";
+constexpr const char* kQuietOption = "quiet";
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -34,7 +35,8 @@ void AddValueOption(QCommandLineParser& p, const char* name, const char* value_n
   p.addOption(QCommandLineOption(Q(name), QString(), Q(value_name)));
 }
 
-// The parser with every option; all of them take a value except --help.
+// The parser with every option; all of them take a value except --help,
+// --version and --quiet.
 void DefineOptions(QCommandLineParser& p) {
   p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   for (const auto& row : kProblemTextRows) AddValueOption(p, row.option, "TEXT");
@@ -45,6 +47,7 @@ void DefineOptions(QCommandLineParser& p) {
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
   p.addOption(QCommandLineOption(Q(kHelpOption)));
   p.addOption(QCommandLineOption(Q(kVersionOption)));
+  p.addOption(QCommandLineOption(Q(kQuietOption)));
 }
 
 // The parser's own error text, in the program's words: which option, and
@@ -80,6 +83,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   }
   o.help = p.isSet(Q(kHelpOption));
   o.version = p.isSet(Q(kVersionOption));
+  o.quiet = p.isSet(Q(kQuietOption));
 
   for (const auto& row : kProblemTextRows)
     if (p.isSet(Q(row.option))) o.texts.*row.member = S(p.value(Q(row.option)));
@@ -157,6 +161,7 @@ std::string CliUsage() {
       "               message in \"error\".\n"
       "  --help       this text\n"
       "  --version    the program's name and version\n"
+      "  --quiet      no progress line on stderr (shown only when it is a terminal)\n"
       "Every option takes its value as the next argument or after \"=\" (--n=40).\n"
       "\n"
       "Plot:\n";

@@ -17,6 +17,7 @@ struct CliOptions {
   PlotCliOptions plot;
   bool help = false;
   bool version = false;
+  bool quiet = false;  // no progress line
 };
 
 // Reads the arguments (argv[1..argc-1]). Every option of the parameter table

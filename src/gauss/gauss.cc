@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 
 namespace solva {
 
@@ -58,6 +59,7 @@ long double LUDEC(const int& n, GaussMatrix& A, PivotVector& P, RealView W) {
       }
     }
     FpCheck();
+    Checkpoint(CalcPhase::kGauss, k, n - 1);
   }
 
   // Solve U^T y = e, the signs of e chosen to make y large.

@@ -335,4 +335,16 @@ std::string ToValidUtf8(std::string_view text) {
   return out;
 }
 
+RealReading ReadRealText(std::string_view text) {
+  FpFlagsKeeper keep;
+  RealReading r{STRTOREAL(text), IsRealText(text), {}};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.18Lg", r.value);
+  r.shown = buf;
+  // The C library's decimal mark may follow the user's locale.
+  for (char& ch : r.shown)
+    if (ch == ',') ch = '.';
+  return r;
+}
+
 }  // namespace solva

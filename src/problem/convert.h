@@ -46,6 +46,17 @@ void WriteE23(long double x, char* out);
 // Whether `text` has the form STRTOREAL accepts as well formed.
 bool IsRealText(std::string_view text);
 
+// How a field's text is read: the value STRTOREAL gives, whether the whole
+// text is read (well formed) or only a part of it ("1,5" gives 1, "3O" 3),
+// and the value as a short text ("1", "0.0004"; 18 significant digits at
+// most) for telling the user what is used.
+struct RealReading {
+  long double value;
+  bool whole;
+  std::string shown;
+};
+RealReading ReadRealText(std::string_view text);
+
 // Decimal digits of v, "-" first when negative, no blanks.
 std::string IntToStr(long long v);
 

@@ -5,6 +5,17 @@ namespace solva {
 
 void FpClear() { feclearexcept(FE_ALL_EXCEPT); }
 
+void FpInitThread() {
+  fesetenv(FE_DFL_ENV);
+#if defined(__x86_64__) || defined(__i386__)
+  // Precision control 11 (64-bit mantissa), rounding 00 (nearest), the six
+  // exception masks set.
+  const unsigned short control = 0x037F;
+  __asm__ __volatile__("fldcw %0" : : "m"(control));
+#endif
+  FpClear();
+}
+
 std::string FpMessage(int flags) {
   if (flags & FE_DIVBYZERO) return kDivByZeroMessage;
   if (flags & FE_OVERFLOW) return kOverflowMessage;

@@ -37,6 +37,11 @@ inline constexpr const char* kOverflowMessage = "Floating point overflow";
 void FpClear();
 void FpCheck();
 
+// Puts this thread's x87 unit into the state every calculation assumes:
+// 64-bit precision, rounding to nearest, all exceptions masked, flags
+// cleared. Called first in every thread that runs a calculation.
+void FpInitThread();
+
 // The message for the flags in `flags` (an FE_* mask), or "" when none of the
 // three is set.
 std::string FpMessage(int flags);

@@ -13,6 +13,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 
 namespace solva {
 namespace {
@@ -88,6 +89,7 @@ void DataFileWriter::WriteReals(RealView V, std::int64_t count) {
   for (std::int64_t i = 1; i <= count; ++i) {
     WriteE23(V[i], line);
     Put(line, sizeof line);
+    if (i % 4096 == 0) Checkpoint(CalcPhase::kDataWrite, i, count);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 #include "run/datafile.h"
 #include "run/gaussref.h"
 #include "run/report.h"
@@ -91,7 +92,10 @@ std::string OutOfMemory(const ProblemVars& p) {
 
 }  // namespace
 
-void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir) {
+void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
+            Progress* progress) {
+  if (progress == nullptr) progress = CurrentProgress();
+  const ScopedProgress current(progress);
   state.report.clear();
   FpClear();
 
@@ -101,6 +105,8 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir) {
   PARAMIN(texts, p);
   FpCheck();
   CheckUsable(p);
+  if (progress != nullptr) progress->Plan(p.N, p.M);
+  Checkpoint(CalcPhase::kStart);
 
   const std::int64_t N = p.N, M = p.M;
   const std::int64_t NWORK = N * M + 10 * N + 2 * M;
@@ -160,6 +166,7 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir) {
     } else {
       REPORT(state.report, GaussSkippedLine(v.N, v.M));
     }
+    Checkpoint(CalcPhase::kDone);
     file.Commit();
   } catch (const std::bad_alloc&) {
     throw CalcError(OutOfMemory(p));

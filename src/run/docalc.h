@@ -8,6 +8,7 @@
 #include "gauss/gauss.h"
 #include "plot/plot.h"
 #include "problem/problem.h"
+#include "problem/progress.h"
 
 namespace solva {
 
@@ -36,7 +37,13 @@ struct CalcState {
 // created (memory, the file itself), empties the report and leaves vars,
 // gauss and curves exactly as they were.
 // With m > n the Gauss step is skipped with one report line, and no ZG exists.
-void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir = ".");
+// `progress` (may be nullptr) becomes this thread's current progress for the
+// run: its phases and fraction follow the run, and once its stop is requested
+// the next checkpoint throws Cancelled, which leaves the run wherever it is
+// (state partly replaced, as after a fault: run into a fresh CalcState to
+// keep the previous results) and before the data file is complete.
+void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir = ".",
+            Progress* progress = nullptr);
 
 }  // namespace solva
 

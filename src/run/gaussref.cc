@@ -2,6 +2,7 @@
 #include "run/gaussref.h"
 
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 #include "run/datafile.h"
 
 namespace solva {
@@ -35,7 +36,10 @@ void GAUSSREF(const std::string& path, GaussVars& g, ReportLines& report, int ex
 
   GaussMatrix GMAT(n);
   RealVector B(n);
-  for (int i = 1; i <= n; ++i) file.ReadReals(GMAT[i], n);
+  for (int i = 1; i <= n; ++i) {
+    file.ReadReals(GMAT[i], n);
+    Checkpoint(CalcPhase::kDataRead, i, n);
+  }
   file.ReadReals(B, n);
   file.ExpectEnd();
   file.Close();

@@ -4,6 +4,7 @@
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
+#include "problem/progress.h"
 #include "run/report.h"
 #include "solver/regsol.h"
 
@@ -26,6 +27,7 @@ void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileW
 
   // The operator matrix, once for the solver (which overwrites it) and once
   // for the run.
+  Checkpoint(CalcPhase::kMatrix);
   OPMATR(v.WORK, v.a, v.b, v.c, v.d, v.N, v.M);
   FpCheck();
   OPMATR(A, v.a, v.b, v.c, v.d, v.N, v.M);
@@ -161,6 +163,7 @@ void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileW
     REPORT(r, "достигается при значении                    ALP  =" + R(20, 15, v.ALP));
   }
 
+  Checkpoint(CalcPhase::kDataWrite);
   file.WriteReals(A, static_cast<std::int64_t>(v.N) * v.M);
   file.WriteReals(v.U0, v.M);
   file.Close();

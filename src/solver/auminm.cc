@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 #include "solver/discrp.h"
 
 namespace solva {
@@ -53,6 +54,7 @@ void AUMINM(RealView TD, long double& ALP, const int& IMAX, RealView TL, RealVie
   for (;;) {
     EVALFA(ALP, trial);
     FpCheck();
+    Checkpoint(CalcPhase::kSearch);
     const long double f = FAUM;
     switch (S.state) {
       case 0:  // first trial

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 #include "problem/kernels.h"
 #include "solver/stabilizer.h"
 
@@ -136,6 +137,7 @@ void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, cons
       for (std::int64_t jj = k; jj < n; ++jj) r[jj] = r[jj] - u * w[jj];
     }
     FpCheck();
+    Checkpoint(CalcPhase::kBidiag, k, n);
   }
 }
 

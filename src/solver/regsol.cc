@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 #include "problem/kernels.h"
 #include "solver/auminm.h"
 #include "solver/bidiag.h"
@@ -116,6 +117,7 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
   auto evalfa = [&trial](long double value) {
     EVALFA(value, trial);
     FpCheck();
+    Checkpoint(CalcPhase::kChords);
   };
 
   // Passes: the minimum search, one trial of ALFA, and the parameter choice.

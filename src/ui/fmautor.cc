@@ -1,7 +1,9 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "ui/fmautor.h"
 
+#include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextDocument>
 
 #include "ui/pictures.h"
@@ -11,6 +13,9 @@ namespace solva {
 
 fmAutor::fmAutor(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("fmAutor");
+  // Escape closes the window, as it does a dialog.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   setWindowTitle(QStringLiteral("Об авторе"));
   setWindowIcon(HardHatIcon());
   mmAutor = SetUpMemoWindow(this, "mmAutor", 265, 111);

@@ -2,6 +2,11 @@
 #include "ui/fmmain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
 #include <QImage>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -16,6 +21,8 @@
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "qtcanvas/qimage_canvas.h"
+#include "solver/ierr_text.h"
+#include "ui/calcrun.h"
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
@@ -26,14 +33,6 @@ namespace {
 
 QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
-// Shows the wait cursor for as long as it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -51,35 +50,121 @@ void fmMain::SetPlotShown(bool shown) {
   bbBuildGrf->setVisible(shown);
 }
 
+namespace {
+
+// A run that ends within this time is waited for: it looks as a calculation
+// always has, with no progress shown.
+constexpr int kSyncWaitMs = 300;
+constexpr int kProgressIntervalMs = 100;
+
+QString Seconds(qint64 ms) {
+  return QString::number(ms / 1000) + QLatin1Char(',') +
+         QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0'));
+}
+
+}  // namespace
+
 void fmMain::bbCalculClick() {
-  SetPlotShown(true);
+  if (worker_ != nullptr) return;
   pcPage->setCurrentWidget(tsResult);
-  mmOtchet->clear();
-  // Let the report page appear before the window is busy.
+  // Let the report page appear before the run starts.
   pcPage->repaint();
 
-  QString error;
-  {
-    WaitCursor wait;
-    // The curves of an earlier calculation point into vectors that this one
-    // replaces; until it says otherwise there is nothing to draw.
-    state_.curves = CurveSource{};
-    try {
-      DOCALC(ReadParamTexts(), state_, ".");
-    } catch (const CalcError& e) {
-      error = Utf8(e.what());
-    } catch (const std::bad_alloc&) {
-      error = QStringLiteral("Out of memory");
-    } catch (const std::exception& e) {
-      error = Utf8(e.what());
-    }
+  // The run goes into a fresh state, with the previous parameters as the
+  // intake's start; the window's state and plot stay until it ends.
+  job_ = std::make_shared<CalcJob>();
+  job_->texts = ReadParamTexts();
+  CopyProblemScalars(state_.vars, job_->state.vars);
+  changedDuringRun_ = false;
+  worker_ = StartCalcThread(job_);
+  connect(worker_, &QThread::finished, this, &fmMain::FinishCalculation, Qt::QueuedConnection);
+  runClock_.start();
+  worker_->start();
+  if (worker_->wait(QDeadlineTimer(kSyncWaitMs))) {
+    FinishCalculation();
+    return;
   }
+  ShowRunning(true);
+}
+
+void fmMain::FinishCalculation() {
+  // Also reached by the thread's queued signal after a synchronous finish.
+  if (worker_ == nullptr || !worker_->isFinished()) return;
+  worker_->deleteLater();
+  worker_ = nullptr;
+  const std::shared_ptr<CalcJob> job = std::move(job_);
+  const qint64 ms = runClock_.elapsed();
+  ShowRunning(false);
+
+  if (job->outcome == CalcJob::Outcome::kCancelled) {
+    lbStatus->setText(QString::fromUtf8(kCancelledMessage));
+    return;
+  }
+  const bool fault = job->outcome == CalcJob::Outcome::kFault;
+  if (fault && job->RefusedBeforeRun()) {
+    // Nothing was replaced: the report is empty and there is nothing to draw.
+    state_.report.clear();
+    state_.curves = CurveSource{};
+  } else {
+    AdoptCalcState(job->state, state_);
+  }
+  SetPlotShown(!changedDuringRun_);
 
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(state_.report.size()));
   for (const std::string& line : state_.report) lines << Utf8(line);
   mmOtchet->setPlainText(lines.join(QLatin1Char('\n')));
-  if (!error.isEmpty()) reportError_(error);
+
+  QString status = QStringLiteral("Расчёт занял %1 с").arg(Seconds(ms));
+  if (!fault) status += QStringLiteral(". ") + Utf8(IerrText(state_.vars.IERR));
+  lbStatus->setText(status);
+  pbDrawArea->update();
+  if (fault) reportError_(job->error);
+}
+
+void fmMain::ShowRunning(bool running) {
+  bbCalcul->setEnabled(!running);
+  StartCalculate1->setEnabled(!running);
+  bbStop->setVisible(running);
+  StopCalculate1->setEnabled(running);
+  prProgress->setVisible(running);
+  if (running) {
+    prProgress->setValue(0);
+    UpdateProgress();
+    progressTimer_->start(kProgressIntervalMs);
+  } else {
+    progressTimer_->stop();
+  }
+}
+
+void fmMain::UpdateProgress() {
+  if (job_ == nullptr) return;
+  const Progress::Snapshot s = job_->progress.Read();
+  prProgress->setValue(s.permille);
+  lbStatus->setText(Utf8(CalcPhaseText(s.phase, s.step, s.steps)) + QStringLiteral("   ") +
+                    Seconds(runClock_.elapsed()) + QStringLiteral(" с"));
+}
+
+void fmMain::StopCalculate1Click() {
+  if (job_ != nullptr) job_->progress.RequestCancel();
+}
+
+void fmMain::StopAndWait() {
+  if (worker_ == nullptr) return;
+  job_->progress.RequestCancel();
+  worker_->wait();
+  FinishCalculation();
+}
+
+void fmMain::waitForCalculation() {
+  if (worker_ == nullptr) return;
+  worker_->wait();
+  FinishCalculation();
+}
+
+void fmMain::closeEvent(QCloseEvent* event) {
+  StopAndWait();
+  QMainWindow::closeEvent(event);
 }
 
 void fmMain::bbBuildGrfClick() {
@@ -92,7 +177,10 @@ void fmMain::ViewResult1Click() { pcPage->setCurrentWidget(tsResult); }
 void fmMain::DrawingGraphics1Click() { pcPage->setCurrentWidget(tsDrawing); }
 void fmMain::DrawingSettings1Click() { pcPage->setCurrentWidget(tsDrawSet); }
 
-void fmMain::meLimUpChange() { SetPlotShown(false); }
+void fmMain::meLimUpChange() {
+  SetPlotShown(false);
+  if (worker_ != nullptr) changedDuringRun_ = true;
+}
 
 void fmMain::About1Click() { ShowToFront(about); }
 void fmMain::Autor1Click() { ShowToFront(autor); }

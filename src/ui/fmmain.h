@@ -2,9 +2,11 @@
 #ifndef SOLVA_UI_FMMAIN_H_
 #define SOLVA_UI_FMMAIN_H_
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "plot/plot.h"
 #include "run/docalc.h"
@@ -16,7 +18,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QThread;
+class QTimer;
 class QTabWidget;
 class QWidget;
 class FmMainTest;
@@ -26,6 +31,7 @@ namespace solva {
 class PaintBox;
 class fmAbout;
 class fmAutor;
+struct CalcJob;
 
 // The main window "SOLVA": the parameters, the report, the plot and the
 // drawing settings on four pages, the button panel on the right, the menu
@@ -52,8 +58,15 @@ class fmMain : public QMainWindow {
   // What the last calculation left.
   const CalcState& calcState() const { return state_; }
 
+  // Whether a calculation runs in the background, and waiting for it to end
+  // (its results adopted, as the window does when the run's end arrives).
+  bool calculationRunning() const { return worker_ != nullptr; }
+  void waitForCalculation();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A close during a calculation stops it first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // The handlers of the form (fmmain.cc).
@@ -67,6 +80,16 @@ class fmMain : public QMainWindow {
   void About1Click();
   void Autor1Click();
   void Quit1Click();
+  void StopCalculate1Click();
+
+  // The end of the background calculation: adopts its results, or keeps
+  // everything as it was when it was stopped.
+  void FinishCalculation();
+  // Shows or hides what belongs to a running calculation.
+  void ShowRunning(bool running);
+  void UpdateProgress();
+  // Stops the calculation, if one runs, and waits for its thread.
+  void StopAndWait();
 
   // Why the plot is drawn: an explicit drawing (a click into the area or the
   // plot command) reports every error; a paint reports an error only when it
@@ -126,6 +149,11 @@ class fmMain : public QMainWindow {
   QCheckBox* cbClipGa;
   fmAbout* about;
   fmAutor* autor;
+  QPushButton* bbStop;
+  QAction* StartCalculate1;
+  QAction* StopCalculate1;
+  QLabel* lbStatus;
+  QProgressBar* prProgress;
 
   // The building of the form and the reading of its fields (fmmain_form.cc).
   void BuildMenu();
@@ -148,6 +176,16 @@ class fmMain : public QMainWindow {
   void SetPlotShown(bool shown);
 
   bool plotShown_ = false;
+
+  // The background calculation: its thread and job while it runs, the timer
+  // that shows its progress, the clock of its duration, and whether a
+  // parameter was changed while it ran (its results then come without the
+  // plot button, as after any change).
+  QThread* worker_ = nullptr;
+  std::shared_ptr<CalcJob> job_;
+  QTimer* progressTimer_ = nullptr;
+  QElapsedTimer runClock_;
+  bool changedDuringRun_ = false;
 
   CalcState state_;
   PlotGeometry geom_;

@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -198,6 +200,19 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 std::string Std(const QLineEdit* field) { return field->text().toStdString(); }
 
+void MarkPartlyRead(QLineEdit* field) {
+  const RealReading r = ReadRealText(field->text().toStdString());
+  if (r.whole) {
+    field->setStyleSheet(QString());
+    field->setToolTip(QString());
+    field->setProperty("partlyRead", false);
+    return;
+  }
+  field->setStyleSheet(QStringLiteral("QLineEdit { background: #ffe4b5; }"));
+  field->setToolTip(QStringLiteral("используется значение ") + QString::fromStdString(r.shown));
+  field->setProperty("partlyRead", true);
+}
+
 
 }  // namespace
 
@@ -237,6 +252,19 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   status->setObjectName("StatusBar1");
   status->setFixedHeight(20);
   setStatusBar(status);
+  // The calculation's phase and duration, and its progress while it runs.
+  lbStatus = new QLabel(status);
+  lbStatus->setObjectName("lbStatus");
+  status->addWidget(lbStatus, 1);
+  prProgress = new QProgressBar(status);
+  prProgress->setObjectName("prProgress");
+  prProgress->setRange(0, 1000);
+  prProgress->setTextVisible(false);
+  prProgress->setFixedWidth(160);
+  prProgress->setVisible(false);
+  status->addPermanentWidget(prProgress);
+  progressTimer_ = new QTimer(this);
+  connect(progressTimer_, &QTimer::timeout, this, &fmMain::UpdateProgress);
 
   FormCreate();
   ConnectSignals();
@@ -254,7 +282,7 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   about = new fmAbout(this);
 }
 
-fmMain::~fmMain() = default;
+fmMain::~fmMain() { StopAndWait(); }
 
 void fmMain::BuildMenu() {
   QMenuBar* bar = menuBar();
@@ -278,7 +306,7 @@ void fmMain::BuildMenu() {
   addItem(file, "SaveAs1", "Save As ...", nullptr);
   addItem(file, "Load1", "Load", nullptr);
   file->addSeparator()->setObjectName("N1");
-  addItem(file, "Quit1", "Quit", &fmMain::Quit1Click);
+  addItem(file, "Quit1", "Quit", &fmMain::Quit1Click)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* view = addMenu("View1", "View");
   addItem(view, "ParameterSettings1", "Parameter Settings", &fmMain::ParameterSettings1Click);
@@ -287,7 +315,11 @@ void fmMain::BuildMenu() {
   addItem(view, "DrawingSettings1", "Drawing Settings", &fmMain::DrawingSettings1Click);
 
   QMenu* run = addMenu("Run1", "Run");
-  addItem(run, "StartCalculate1", "Start Calculate", &fmMain::bbCalculClick);
+  StartCalculate1 = addItem(run, "StartCalculate1", "Start Calculate", &fmMain::bbCalculClick);
+  StartCalculate1->setShortcut(QKeySequence(Qt::Key_F9));
+  StopCalculate1 = addItem(run, "StopCalculate1", "Остановить", &fmMain::StopCalculate1Click);
+  StopCalculate1->setShortcut(QKeySequence(Qt::Key_Escape));
+  StopCalculate1->setEnabled(false);
   addItem(run, "DrawGraphics1", "Draw Graphics", &fmMain::bbBuildGrfClick);
 
   QMenu* tools = addMenu("Tools1", "Tools");
@@ -323,6 +355,10 @@ QWidget* fmMain::BuildPanel() {
   emblem->setObjectName("Image2");
   emblem->setGeometry(24, 256, 136, 172);
   emblem->setPixmap(EmblemPicture(136, 172));
+  // Shown only while a calculation runs, in the place of the emblem.
+  bbStop = MakeButton(pnPanel, "bbStop", QStringLiteral("Остановить  (Esc)"), QIcon(),
+                      QRect(16, 256, 161, 41));
+  bbStop->setVisible(false);
   return pnPanel;
 }
 
@@ -504,6 +540,7 @@ void fmMain::FormCreate() {
 
 void fmMain::ConnectSignals() {
   connect(bbCalcul, &QPushButton::clicked, this, &fmMain::bbCalculClick);
+  connect(bbStop, &QPushButton::clicked, this, &fmMain::StopCalculate1Click);
   connect(bbBuildGrf, &QPushButton::clicked, this, &fmMain::bbBuildGrfClick);
   connect(bbParamSet, &QPushButton::clicked, this, &fmMain::ParameterSettings1Click);
   connect(bbResult, &QPushButton::clicked, this, &fmMain::ViewResult1Click);
@@ -512,6 +549,13 @@ void fmMain::ConnectSignals() {
   // Any change of a parameter hides the plot button.
   for (QLineEdit* field : tsParamSet->findChildren<QLineEdit*>())
     connect(field, &QLineEdit::textChanged, this, &fmMain::meLimUpChange);
+
+  // A parameter text that is read only in part is marked as it is typed,
+  // with the value that the calculation will use.
+  for (const auto& row : kProblemTextRows) {
+    QLineEdit* field = findChild<QLineEdit*>(row.control);
+    connect(field, &QLineEdit::textChanged, this, [field] { MarkPartlyRead(field); });
+  }
   for (QComboBox* list : {cbMethod, cbEquatS}) {
     connect(list, &QComboBox::currentIndexChanged, this, &fmMain::meLimUpChange);
   }

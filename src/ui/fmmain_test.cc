@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -72,6 +74,8 @@ class FmMainTest : public QObject {
   void realErrorBoxCanBeClosed();
   void calculateWithDefaults();
   void faultShowsErrorAndWindowGoesOn();
+  void longRunShowsProgressAndEscapeStopsIt();
+  void closingDuringARunEndsIt();
 
  private:
   QAction* Action(const char* name) { return window_->findChild<QAction*>(name); }
@@ -481,6 +485,88 @@ void FmMainTest::faultShowsErrorAndWindowGoesOn() {
   window_->bbCalculClick();
   QCOMPARE(errors_.size(), 1);
   QVERIFY(MemoLines(window_->mmOtchet).size() > 66);
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A size whose run takes seconds, so that it goes to the background.
+constexpr const char* kLongSize = "700";
+
+}  // namespace
+
+void FmMainTest::longRunShowsProgressAndEscapeStopsIt() {
+  ShowWindow();
+  window_->bbCalculClick();  // the default run: done before the handler returns
+  QVERIFY(!window_->calculationRunning());
+  const QString report = window_->mmOtchet->toPlainText();
+  const long double alfa = window_->calcState().vars.ALFA;
+  const solva::RealVector* z = window_->calcState().curves.Z;
+  QVERIFY(z != nullptr);
+  const QByteArray data = FileBytes("dat.dat");
+  QVERIFY(!data.isEmpty());
+
+  window_->meScoInt->setText(kLongSize);
+  window_->meScoRig->setText(kLongSize);
+  window_->bbCalculClick();
+  QVERIFY(window_->calculationRunning());
+  QVERIFY(!window_->bbCalcul->isEnabled());
+  QVERIFY(!Action("StartCalculate1")->isEnabled());
+  QVERIFY(!window_->bbStop->isHidden());
+  QVERIFY(!window_->prProgress->isHidden());
+
+  // The bar moves while the run goes on, and the status names the phase.
+  QTRY_VERIFY_WITH_TIMEOUT(window_->prProgress->value() > 0, 20000);
+  const int first = window_->prProgress->value();
+  QTRY_VERIFY_WITH_TIMEOUT(window_->prProgress->value() > first, 20000);
+  QVERIFY(window_->calculationRunning());
+  QVERIFY(window_->lbStatus->text().contains(QString::fromUtf8("Бидиагонализация")));
+
+  // Escape stops it; everything of the previous run stays.
+  QElapsedTimer clock;
+  clock.start();
+  QTest::keyClick(window_.get(), Qt::Key_Escape);
+  QTRY_VERIFY_WITH_TIMEOUT(!window_->calculationRunning(), 5000);
+  qInfo("stopped %lld ms after Escape", static_cast<long long>(clock.elapsed()));
+  QCOMPARE(window_->lbStatus->text(), QString::fromUtf8("Расчёт остановлен"));
+  QVERIFY(errors_.isEmpty());
+  QCOMPARE(window_->mmOtchet->toPlainText(), report);
+  QVERIFY(window_->calcState().vars.ALFA == alfa);
+  QCOMPARE(window_->calcState().curves.Z, z);
+  QVERIFY(window_->bbCalcul->isEnabled());
+  QVERIFY(window_->bbStop->isHidden());
+  QVERIFY(window_->prProgress->isHidden());
+  // The stopped run's own data file never replaced dat.dat.
+  QCOMPARE(FileBytes("dat.dat"), data);
+
+  // The fields were edited for this run: the plot button stays hidden after
+  // the stop, and a next run (back to the default size) works.
+  window_->meScoInt->setText("30");
+  window_->meScoRig->setText("30");
+  window_->bbCalculClick();
+  QVERIFY(!window_->calculationRunning());
+  QCOMPARE(window_->mmOtchet->toPlainText(), report);
+  QVERIFY(window_->lbStatus->text().startsWith(QString::fromUtf8("Расчёт занял")));
+  QVERIFY(window_->lbStatus->text().contains(QString::fromUtf8("IERR = ")));
+}
+
+void FmMainTest::closingDuringARunEndsIt() {
+  ShowWindow();
+  window_->meScoInt->setText(kLongSize);
+  window_->meScoRig->setText(kLongSize);
+  window_->bbCalculClick();
+  QVERIFY(window_->calculationRunning());
+  QTRY_VERIFY_WITH_TIMEOUT(window_->prProgress->value() > 0, 20000);
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(window_->close());
+  QVERIFY(!window_->calculationRunning());
+  qInfo("closed %lld ms after the request", static_cast<long long>(clock.elapsed()));
+  QVERIFY(errors_.isEmpty());
 }
 
 QTEST_MAIN(FmMainTest)

@@ -1,0 +1,88 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "cli/cli_progress.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+
+namespace solva {
+namespace {
+
+std::atomic<int> g_signal{0};
+std::atomic<Progress*> g_progress{nullptr};
+struct sigaction g_oldInt, g_oldTerm;
+
+extern "C" void OnStopSignal(int signal) {
+  g_signal.store(signal);
+  if (Progress* p = g_progress.load()) p->RequestCancel();
+}
+
+}  // namespace
+
+StopSignals::StopSignals(Progress& progress) {
+  g_signal.store(0);
+  g_progress.store(&progress);
+  struct sigaction sa = {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, &g_oldInt);
+  sigaction(SIGTERM, &sa, &g_oldTerm);
+}
+
+StopSignals::~StopSignals() {
+  sigaction(SIGINT, &g_oldInt, nullptr);
+  sigaction(SIGTERM, &g_oldTerm, nullptr);
+  g_progress.store(nullptr);
+}
+
+int StopSignals::Received() { return g_signal.load(); }
+
+const char* StopSignals::Name(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "?";
+  }
+}
+
+ProgressLine::ProgressLine(const Progress& progress, bool enabled)
+    : progress_(progress), start_(std::chrono::steady_clock::now()) {
+  if (enabled) thread_ = std::thread([this] { Loop(); });
+}
+
+ProgressLine::~ProgressLine() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  if (drawn_) {
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+  }
+}
+
+void ProgressLine::Loop() {
+  using namespace std::chrono_literals;
+  std::unique_lock<std::mutex> lock(mutex_);
+  // A run that ends at once draws nothing.
+  if (wake_.wait_for(lock, 300ms, [this] { return stop_; })) return;
+  do {
+    const Progress::Snapshot s = progress_.Read();
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start_).count();
+    const std::string phase = CalcPhaseText(s.phase, s.step, s.steps);
+    std::fprintf(stderr, "\r%s   %d.%d%%   %lld.%lld с\033[K", phase.c_str(), s.permille / 10,
+                 s.permille % 10, ms / 1000, (ms / 100) % 10);
+    std::fflush(stderr);
+    drawn_ = true;
+  } while (!wake_.wait_for(lock, 200ms, [this] { return stop_; }));
+}
+
+}  // namespace solva

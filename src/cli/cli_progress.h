@@ -1,0 +1,54 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_CLI_CLI_PROGRESS_H_
+#define SOLVA_CLI_CLI_PROGRESS_H_
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "problem/progress.h"
+
+namespace solva {
+
+// Routes SIGINT and SIGTERM to `progress` for the object's lifetime: the
+// handler only records the signal and requests the stop, so the calculation
+// ends at its next checkpoint. The previous handlers come back afterwards.
+class StopSignals {
+ public:
+  explicit StopSignals(Progress& progress);
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // The signal that arrived (0 when none) and its name ("SIGINT").
+  static int Received();
+  static const char* Name(int signal);
+};
+
+// One progress line on stderr, "Бидиагонализация 12 из 1000   37%   2.1 с",
+// redrawn in place five times a second by a thread of its own while the
+// object lives, and cleared when it ends. `enabled` false shows nothing.
+class ProgressLine {
+ public:
+  ProgressLine(const Progress& progress, bool enabled);
+  ~ProgressLine();  // stops the thread and clears the line
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+ private:
+  void Loop();
+
+  const Progress& progress_;
+  const std::chrono::steady_clock::time_point start_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool drawn_ = false;
+  std::thread thread_;
+};
+
+}  // namespace solva
+
+#endif  // SOLVA_CLI_CLI_PROGRESS_H_

@@ -1,0 +1,48 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_UI_CALCRUN_H_
+#define SOLVA_UI_CALCRUN_H_
+
+#include <QString>
+#include <memory>
+
+#include "problem/progress.h"
+#include "run/docalc.h"
+
+class QThread;
+
+namespace solva {
+
+// One calculation run by a worker thread into a fresh CalcState, so that the
+// window's own state (and its plot) stays untouched until the run ends.
+// The worker sets up its x87 unit, runs DOCALC with the job's progress, and
+// records how it ended; the window adopts the result only then.
+struct CalcJob {
+  enum class Outcome { kRunning, kFinished, kFault, kCancelled };
+
+  ParamTexts texts;
+  std::string dir = ".";
+  CalcState state;  // the scalars of the previous state, no vectors
+  Progress progress;
+  Outcome outcome = Outcome::kRunning;
+  QString error;  // the fault's message (kFault)
+
+  // Whether the fault came before the run replaced anything (a refusal, the
+  // memory, the data file): DOCALC has then produced no vectors.
+  bool RefusedBeforeRun() const { return state.vars.WORK.size() == 0; }
+};
+
+// The worker's body: everything of the job in the calling thread.
+void RunCalcJob(CalcJob& job);
+
+// A thread (not yet started) that runs RunCalcJob(*job).
+QThread* StartCalcThread(std::shared_ptr<CalcJob> job);
+
+// Copies every scalar of the problem variables; the vectors stay as they are.
+void CopyProblemScalars(const ProblemVars& from, ProblemVars& to);
+
+// Moves `from` into `to`, pointing the curves at `to`'s own vectors.
+void AdoptCalcState(CalcState& from, CalcState& to);
+
+}  // namespace solva
+
+#endif  // SOLVA_UI_CALCRUN_H_
