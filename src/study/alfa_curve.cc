@@ -26,18 +26,36 @@ long double RelativeError(RealView Z, RealView Z0, const int& N, const long doub
   return sqrtl(HS * dd) / sqrtl(HS * zz);
 }
 
+long double TenTo(long double x) {
+  if (x == nearbyintl(x) && fabsl(x) <= 27.0L) {
+    // 10^k for k <= 27 is exact in 64 bits (5^27 < 2^64); one division then
+    // rounds 10^-k correctly.
+    long double p = 1.0L;
+    for (long double k = fabsl(x); k > 0.0L; k = k - 1.0L) p = p * 10.0L;
+    return x < 0.0L ? 1.0L / p : p;
+  }
+  return powl(10.0L, x);
+}
+
+long double LogTen(long double alpha) {
+  const long double k = nearbyintl(log10l(alpha));
+  if (fabsl(k) <= 27.0L && TenTo(k) == alpha) return k;
+  return log10l(alpha);
+}
+
 std::vector<long double> AlfaGrid(const SweepRange& range) {
   const std::string message = CheckStudyRange(range.from, range.to, range.points);
   if (!message.empty()) throw CalcError(message);
   const int P = range.points;
-  const long double lf = log10l(range.from);
-  const long double lt = log10l(range.to);
+  const long double lf = LogTen(range.from);
+  const long double lt = LogTen(range.to);
   std::vector<long double> grid(static_cast<std::size_t>(P));
   grid[0] = range.from;
   for (int k = 1; k < P - 1; ++k) {
-    const long double x = (lf * static_cast<long double>(P - 1 - k) + lt * static_cast<long double>(k)) /
-                          static_cast<long double>(P - 1);
-    grid[static_cast<std::size_t>(k)] = powl(10.0L, x);
+    const long double x =
+        (lf * static_cast<long double>(P - 1 - k) + lt * static_cast<long double>(k)) /
+        static_cast<long double>(P - 1);
+    grid[static_cast<std::size_t>(k)] = TenTo(x);
   }
   grid[static_cast<std::size_t>(P - 1)] = range.to;
   FpCheck();
@@ -261,7 +279,7 @@ RuleResult RefineMinimum(AlfaStudy& study, const std::vector<AlfaPoint>& sweep, 
   long double bestAlpha = sweep[static_cast<std::size_t>(kb)].alpha;
   long double bestValue = Objective(rule, sweep[static_cast<std::size_t>(kb)]);
   auto f = [&](long double x) {
-    const long double alpha = powl(10.0L, x);
+    const long double alpha = TenTo(x);
     FpCheck();
     const long double v = Objective(rule, study.Evaluate(alpha, withError));
     if (v < bestValue) {
@@ -272,10 +290,10 @@ RuleResult RefineMinimum(AlfaStudy& study, const std::vector<AlfaPoint>& sweep, 
   };
 
   // Golden sections on log10 ALFA between the grid neighbours.
-  const long double xlo = log10l(sweep.front().alpha);
-  const long double xhi = log10l(sweep.back().alpha);
-  long double lo = log10l(sweep[static_cast<std::size_t>(kb > 0 ? kb - 1 : 0)].alpha);
-  long double hi = log10l(sweep[static_cast<std::size_t>(kb < P - 1 ? kb + 1 : P - 1)].alpha);
+  const long double xlo = LogTen(sweep.front().alpha);
+  const long double xhi = LogTen(sweep.back().alpha);
+  long double lo = LogTen(sweep[static_cast<std::size_t>(kb > 0 ? kb - 1 : 0)].alpha);
+  long double hi = LogTen(sweep[static_cast<std::size_t>(kb < P - 1 ? kb + 1 : P - 1)].alpha);
   const long double g = (sqrtl(5.0L) - 1.0L) / 2.0L;
   long double x1 = hi - g * (hi - lo);
   long double x2 = lo + g * (hi - lo);
@@ -301,7 +319,7 @@ RuleResult RefineMinimum(AlfaStudy& study, const std::vector<AlfaPoint>& sweep, 
   r.rule = rule;
   r.point = study.Evaluate(bestAlpha, true);
   r.evaluations = study.evaluations() - before;
-  const long double xb = log10l(bestAlpha);
+  const long double xb = LogTen(bestAlpha);
   FpCheck();
   if (xb - xlo <= tolerance) {
     r.status = RuleStatus::kLowerEnd;
@@ -333,11 +351,11 @@ RuleResult SolveDiscrepancy(AlfaStudy& study, const std::vector<AlfaPoint>& swee
   } else {
     // Bisection: residual < delta at lo, >= delta at hi.
     r.status = RuleStatus::kSolved;
-    long double lo = log10l(sweep[static_cast<std::size_t>(k - 1)].alpha);
-    long double hi = log10l(sweep[static_cast<std::size_t>(k)].alpha);
+    long double lo = LogTen(sweep[static_cast<std::size_t>(k - 1)].alpha);
+    long double hi = LogTen(sweep[static_cast<std::size_t>(k)].alpha);
     for (int step = 0; hi - lo > tolerance && step < kMaxRefineSteps; ++step) {
       const long double mid = (lo + hi) / 2.0L;
-      const long double a = powl(10.0L, mid);
+      const long double a = TenTo(mid);
       FpCheck();
       if (study.Evaluate(a, false).residual < delta) {
         lo = mid;
@@ -345,7 +363,7 @@ RuleResult SolveDiscrepancy(AlfaStudy& study, const std::vector<AlfaPoint>& swee
         hi = mid;
       }
     }
-    alpha = powl(10.0L, (lo + hi) / 2.0L);
+    alpha = TenTo((lo + hi) / 2.0L);
     FpCheck();
   }
   r.point = study.Evaluate(alpha, true);

@@ -79,11 +79,19 @@ struct AlfaPoint {
   bool hasError = false;
 };
 
+// TenTo: 10^x; for a whole x with |x| <= 27 the correctly rounded power
+// (the value of the literal 1eX), otherwise powl(10, x).
+long double TenTo(long double x);
+
+// LogTen: log10(alpha), exactly k when alpha is TenTo(k) for a whole
+// |k| <= 27 (log10l of the rounded 1e-14 is not exactly -14).
+long double LogTen(long double alpha);
+
 // A logarithmic grid of ALFA: POINTS values from FROM to TO, equally spaced in
 // log10 ALFA; the ends are FROM and TO exactly, and the point k (0-based)
-// between them is 10^x with x = (lf*(POINTS-1-k) + lt*k) / (POINTS-1),
-// lf = log10(FROM), lt = log10(TO): ends that are powers of ten give exact
-// powers of ten at whole decades.
+// between them is TenTo(x) with x = (lf*(POINTS-1-k) + lt*k) / (POINTS-1),
+// lf = LogTen(FROM), lt = LogTen(TO): ends that are powers of ten give the
+// exact powers of ten at whole decades.
 struct SweepRange {
   long double from = 1e-14L;
   long double to = 1.0L;
