@@ -11,6 +11,7 @@
 #include "solver/bidiag.h"
 #include "solver/discrp.h"
 #include "solver/regsol.h"
+#include "solver/stabilizer.h"
 #include "study/study_text.h"
 
 namespace solva {
@@ -216,11 +217,94 @@ AlfaPoint AlfaStudy::Evaluate(long double alpha, bool withError) {
   return p;
 }
 
+namespace {
+
+// The columns of a sweep taken back to the s grid together, in blocks of this
+// many: a block of N = 1000 columns (16 KB each) stays in the second-level
+// cache while each reflection row is read once for the whole block.
+constexpr int kBackBlock = 16;
+
+// BackTransformColumns: BACKTR for `count` columns at once. Column c is
+// X[c*N + 1 .. c*N + N] (0-based c); on exit it holds V x and Z[c*N + ...]
+// holds S^-1 V x. For each reflection i = N-2 down to 1 every column gets
+// exactly BACKTR's operations - t = sum over j = i+1..N ascending of
+// A(i,j)*x[j] from 0 (BACKTR's copy into W is exact), then
+// x[j] = (-2t)*A(i,j) + x[j] (LINCOM) - and STBSOL ends each column, so each
+// column's bits are BACKTR's; only the order among columns differs. The
+// matrix is read once a block instead of once a column.
+void BackTransformColumns(RealView A, RealView SD, RealView SE, int N, int count, RealView X,
+                          RealView Z) {
+  const std::int64_t n = N;
+  for (int first = 0; first < count; first += kBackBlock) {
+    const int last = first + kBackBlock < count ? first + kBackBlock : count;
+    for (std::int64_t i = n - 2; i >= 1; --i) {
+      const long double* row = A.data() + ((i - 1) * n + i);  // A(i, i+1)
+      const std::int64_t len = n - i;
+      int col = first;
+      // Four columns side by side: four separate sums, each in its own
+      // order, so that one addition need not wait for the one before.
+      for (; col + 4 <= last; col += 4) {
+        long double* x0 = X.data() + col * n + i;  // x[i+1] of column col
+        long double* x1 = x0 + n;
+        long double* x2 = x1 + n;
+        long double* x3 = x2 + n;
+        long double t0 = 0.0L, t1 = 0.0L, t2 = 0.0L, t3 = 0.0L;
+        for (std::int64_t j = 0; j < len; ++j) {
+          const long double w = row[j];
+          t0 = t0 + w * x0[j];
+          t1 = t1 + w * x1[j];
+          t2 = t2 + w * x2[j];
+          t3 = t3 + w * x3[j];
+        }
+        const long double a0 = -2.0L * t0, a1 = -2.0L * t1, a2 = -2.0L * t2, a3 = -2.0L * t3;
+        for (std::int64_t j = 0; j < len; ++j) {
+          const long double w = row[j];
+          x0[j] = a0 * w + x0[j];
+          x1[j] = a1 * w + x1[j];
+          x2[j] = a2 * w + x2[j];
+          x3[j] = a3 * w + x3[j];
+        }
+      }
+      for (; col < last; ++col) {
+        long double* x = X.data() + col * n + i;
+        long double t = 0.0L;
+        for (std::int64_t j = 0; j < len; ++j) t = t + row[j] * x[j];
+        const long double a = -2.0L * t;
+        for (std::int64_t j = 0; j < len; ++j) x[j] = a * row[j] + x[j];
+      }
+    }
+    for (int col = first; col < last; ++col) {
+      STBSOL(X.tail(col * n + 1), SD, SE, Z.tail(col * n + 1), N);
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<AlfaPoint> AlfaStudy::Sweep(const SweepRange& range) {
   const std::vector<long double> grid = AlfaGrid(range);
+  const int count = static_cast<int>(grid.size());
+  const std::int64_t n = N_;
+
+  // The trials, their x kept for the way back.
   std::vector<AlfaPoint> sweep;
   sweep.reserve(grid.size());
-  for (const long double alpha : grid) sweep.push_back(Evaluate(alpha, true));
+  RealVector xs(n * count), zs(n * count);
+  for (int k = 0; k < count; ++k) {
+    sweep.push_back(Evaluate(grid[static_cast<std::size_t>(k)], false));
+    for (std::int64_t i = 1; i <= n; ++i) xs[k * n + i] = X_[i];
+  }
+
+  // All of them back to the s grid, and the errors.
+  BackTransformColumns(A_, SD_, SE_, N_, count, xs, zs);
+  FpCheck();
+  for (int k = 0; k < count; ++k) {
+    AlfaPoint& p = sweep[static_cast<std::size_t>(k)];
+    p.error = RelativeError(zs.tail(k * n + 1), run_.Z0, N_, HS_);
+    p.hasError = true;
+  }
+  for (std::int64_t i = 1; i <= n; ++i) Z_[i] = zs[(count - 1) * n + i];
+  FpCheck();
   return sweep;
 }
 

@@ -117,7 +117,11 @@ class AlfaStudy {
   // run's (for a run that ended with IERR 0 or 1). FpFault on a fault.
   AlfaPoint Evaluate(long double alpha, bool withError);
 
-  // The sweep over AlfaGrid(range), with the error at every point.
+  // The sweep over AlfaGrid(range), with the error at every point: the trials
+  // one by one, then the way back to the s grid for all points together, with
+  // BACKTR's operations for each (the same bits as Evaluate with the error,
+  // the matrix read once for a block of points). Leaves X(), DX() and Z() at
+  // the last point. Allocates 2*N reals a point.
   std::vector<AlfaPoint> Sweep(const SweepRange& range);
 
   // Vectors of the last Evaluate: x, dx/dALFA (standard form) and Z (s grid,

@@ -123,6 +123,25 @@ const SolvedRun& DefaultRun() {
   return run;
 }
 
+// The sweep takes its points back to the s grid in blocks; each point's
+// error must still be that of its own trial with BACKTR, to the bit (37
+// points: two whole blocks and a part).
+TEST(AlfaStudyTest, SweepErrorsAreThoseOfSingleTrialsToTheBit) {
+  const SolvedRun s(RunCase{.name = "Tall", .N = 20, .M = 35});
+  AlfaStudy study(s.Run());
+  const std::vector<AlfaPoint> sweep =
+      study.Sweep(SweepRange{.from = 1e-12L, .to = 1e-3L, .points = 37});
+  ASSERT_EQ(sweep.size(), 37u);
+  std::vector<long double> last(study.Z().view().data(), study.Z().view().data() + 20);
+  for (const AlfaPoint& p : sweep) {
+    const AlfaPoint q = study.Evaluate(p.alpha, true);
+    EXPECT_TRUE(p.hasError);
+    EXPECT_TRUE(SameBits(p.error, q.error)) << "ALFA = " << Ld(p.alpha);
+    EXPECT_TRUE(SameBits(p.gcv, q.gcv)) << "ALFA = " << Ld(p.alpha);
+  }
+  for (int i = 1; i <= 20; ++i) EXPECT_TRUE(SameBits(last[i - 1], study.Z()[i]));
+}
+
 // dx/dALFA from the extra sweep against the central difference quotient with
 // relative step h: the truncation error is about h^2 (the solution varies on
 // the scale of ALFA itself), the rounding about 2^-64/h of ||x||/||dx|| - both
