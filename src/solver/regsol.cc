@@ -17,20 +17,20 @@ RegsolLayout RegsolSlices(int N, int M) {
   const std::int64_t n = N;
   const std::int64_t m = M;
   RegsolLayout L{};
-  L.IA = 1;
-  L.ICD = L.IA + m * n;
-  L.ICE = L.ICD + n;
-  L.ISD = L.ICE + n;
-  L.ISE = L.ISD + n;
-  L.IBD = L.ISE + n;
-  L.IBE = L.IBD + n;
-  L.IF = L.IBE + n;
-  L.IUR = L.IF + n;
-  L.ITD = L.IUR + m;
-  L.IW = L.ITD + n;
-  L.ISWA = L.IW + m;
-  L.ISWB = L.ISWA + n;
-  L.NEED = L.ISWB + n - 1;
+  L.IA = 1;                  // A, M*N: the operator, later the reflections
+  L.ICD = L.IA + m * n;      // CD, N: diagonal of C, later TL
+  L.ICE = L.ICD + n;         // CE, N: off-diagonal of C, later TU
+  L.ISD = L.ICE + n;         // SD, N: diagonal of S
+  L.ISE = L.ISD + n;         // SE, N: super-diagonal of S
+  L.IBD = L.ISE + n;         // BD, N: diagonal of B
+  L.IBE = L.IBD + n;         // BE, N: super-diagonal of B
+  L.IF = L.IBE + n;          // F, N: B^T UR
+  L.IUR = L.IF + n;          // UR, M: Q^T U
+  L.ITD = L.IUR + m;         // TD, N: diagonal of T
+  L.IW = L.ITD + n;          // W, M: reflection vector, shifted diagonal
+  L.ISWA = L.IW + m;         // SWA, N: sweep coefficients
+  L.ISWB = L.ISWA + n;       // SWB, N: sweep coefficients
+  L.NEED = L.ISWB + n - 1;   // M*N + 10*N + 2*M elements
   return L;
 }
 
