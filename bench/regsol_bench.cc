@@ -91,19 +91,41 @@ void BM_Evalfa(benchmark::State& state) {
   Model model(N, M);
   long double alfa = 0;
   model.Solve(alfa);  // leaves T, F, B and UR in the workspace
-  const std::int64_t mn = static_cast<std::int64_t>(M) * N;
+  const RegsolLayout L = RegsolSlices(N, M);
   RealView work = model.WORK;
-  const RealView TL = work.tail(mn + 1), TU = work.tail(mn + N + 1);
-  const RealView BD = work.tail(mn + 4 * N + 1), BE = work.tail(mn + 5 * N + 1);
-  const RealView F = work.tail(mn + 6 * N + 1), UR = work.tail(mn + 7 * N + 1);
-  const RealView TD = work.tail(mn + 7 * N + M + 1), W = work.tail(mn + 8 * N + M + 1);
-  const RealView SWA = work.tail(mn + 8 * N + 2 * M + 1), SWB = work.tail(mn + 9 * N + 2 * M + 1);
+  const RealView TL = work.tail(L.ITL()), TU = work.tail(L.ITU());
+  const RealView BD = work.tail(L.IBD), BE = work.tail(L.IBE);
+  const RealView F = work.tail(L.IF), UR = work.tail(L.IUR);
+  const RealView TD = work.tail(L.ITD), W = work.tail(L.IW);
+  const RealView SWA = work.tail(L.ISWA), SWB = work.tail(L.ISWB);
   const long double HS = (model.b - model.a) / (N - 1.0L), HX = (model.d - model.c) / (M - 1.0L);
   const long double RATIO = HS / HX, TAIL = 0.0L, SQDL = sqrtl(model.DL), SQH = sqrtl(model.H);
   long double AN2 = 0, RHO = 0, FAUM = 0, AMU = 0;
   RealVector X(N);
-  const TrialData trial{TL, TU,    TD,   W,   F,    SWA, SWB, X,  BD,  BE,   UR,  N,
-                        M,  RATIO, TAIL, AN2, SQDL, SQH, HS,  HX, RHO, FAUM, AMU, model.C2};
+  const TrialData trial{.TL = TL,
+                        .TU = TU,
+                        .TD = TD,
+                        .W = W,
+                        .F = F,
+                        .SWA = SWA,
+                        .SWB = SWB,
+                        .Z = X,
+                        .BD = BD,
+                        .BE = BE,
+                        .UR = UR,
+                        .N = N,
+                        .M = M,
+                        .RATIO = RATIO,
+                        .TAIL = TAIL,
+                        .AN2 = AN2,
+                        .SQDL = SQDL,
+                        .SQH = SQH,
+                        .HS = HS,
+                        .HX = HX,
+                        .RHO = RHO,
+                        .FAUM = FAUM,
+                        .AMU = AMU,
+                        .C2 = model.C2};
   for (auto _ : state) {
     EVALFA(alfa, trial);
     benchmark::DoNotOptimize(RHO);

@@ -14,10 +14,28 @@
 
 namespace solva {
 
-std::int64_t RegsolWorkLength(int N, int M) {
-  return static_cast<std::int64_t>(M) * N + 10 * static_cast<std::int64_t>(N) +
-         2 * static_cast<std::int64_t>(M);
+RegsolLayout RegsolSlices(int N, int M) {
+  const std::int64_t n = N;
+  const std::int64_t m = M;
+  RegsolLayout L{};
+  L.IA = 1;                  // A, M*N: the operator, later the reflections
+  L.ICD = L.IA + m * n;      // CD, N: diagonal of C, later TL
+  L.ICE = L.ICD + n;         // CE, N: off-diagonal of C, later TU
+  L.ISD = L.ICE + n;         // SD, N: diagonal of S
+  L.ISE = L.ISD + n;         // SE, N: super-diagonal of S
+  L.IBD = L.ISE + n;         // BD, N: diagonal of B
+  L.IBE = L.IBD + n;         // BE, N: super-diagonal of B
+  L.IF = L.IBE + n;          // F, N: B^T UR
+  L.IUR = L.IF + n;          // UR, M: Q^T U
+  L.ITD = L.IUR + m;         // TD, N: diagonal of T
+  L.IW = L.ITD + n;          // W, M: reflection vector, shifted diagonal
+  L.ISWA = L.IW + m;         // SWA, N: sweep coefficients
+  L.ISWB = L.ISWA + n;       // SWB, N: sweep coefficients
+  L.NEED = L.ISWB + n - 1;   // M*N + 10*N + 2*M elements
+  return L;
 }
+
+std::int64_t RegsolWorkLength(int N, int M) { return RegsolSlices(N, M).NEED; }
 
 void REGSOL(RealView U, const long double& a, const long double& b, const long double& c,
             const long double& d, const int& N, const int& M, RealView Z, long double& AN2,
@@ -30,24 +48,9 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
   const long double SQH = sqrtl(H);
   FpCheck();
 
-  // Workspace: thirteen consecutive slices of WORK.
-  const std::int64_t n = N;
-  const std::int64_t m = M;
-  const std::int64_t IA = 1;           // A, M*N: the operator, later the reflections
-  const std::int64_t ICD = m * n + 1;  // CD, N: diagonal of C, later TL
-  const std::int64_t ICE = ICD + n;    // CE, N: off-diagonal of C, later TU
-  const std::int64_t ISD = ICE + n;    // SD, N: diagonal of S
-  const std::int64_t ISE = ISD + n;    // SE, N: super-diagonal of S
-  const std::int64_t IBD = ISE + n;    // BD, N: diagonal of B
-  const std::int64_t IBE = IBD + n;    // BE, N: super-diagonal of B
-  const std::int64_t IF = IBE + n;     // F, N: B^T UR
-  const std::int64_t IUR = IF + n;     // UR, M: Q^T U
-  const std::int64_t ITD = IUR + m;    // TD, N: diagonal of T
-  const std::int64_t IW = ITD + n;     // W, M: reflection vector, shifted diagonal
-  const std::int64_t ISWA = IW + m;    // SWA, N: sweep coefficients
-  const std::int64_t ISWB = ISWA + n;  // SWB, N: sweep coefficients
-  // Need: ISWB + N - 1 = M*N + 10*N + 2*M elements.
-  if (RegsolWorkLength(N, M) > NWORK) {
+  // Workspace: thirteen consecutive slices of WORK (see RegsolLayout).
+  const RegsolLayout L = RegsolSlices(N, M);
+  if (L.NEED > NWORK) {
     IERR = kIerrShortWork;
     return;
   }
@@ -59,19 +62,19 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
   // A limit below 1 would leave the doubling and the secant search unbounded.
   const int imax = IMAX < 1 ? 1 : IMAX;
 
-  const RealView A = WORK.tail(IA);
-  const RealView CD = WORK.tail(ICD), TL = CD;
-  const RealView CE = WORK.tail(ICE), TU = CE;
-  const RealView SD = WORK.tail(ISD);
-  const RealView SE = WORK.tail(ISE);
-  const RealView BD = WORK.tail(IBD);
-  const RealView BE = WORK.tail(IBE);
-  const RealView F = WORK.tail(IF);
-  const RealView UR = WORK.tail(IUR);
-  const RealView TD = WORK.tail(ITD);
-  const RealView W = WORK.tail(IW);
-  const RealView SWA = WORK.tail(ISWA);
-  const RealView SWB = WORK.tail(ISWB);
+  const RealView A = WORK.tail(L.IA);
+  const RealView CD = WORK.tail(L.ICD), TL = WORK.tail(L.ITL());
+  const RealView CE = WORK.tail(L.ICE), TU = WORK.tail(L.ITU());
+  const RealView SD = WORK.tail(L.ISD);
+  const RealView SE = WORK.tail(L.ISE);
+  const RealView BD = WORK.tail(L.IBD);
+  const RealView BE = WORK.tail(L.IBE);
+  const RealView F = WORK.tail(L.IF);
+  const RealView UR = WORK.tail(L.IUR);
+  const RealView TD = WORK.tail(L.ITD);
+  const RealView W = WORK.tail(L.IW);
+  const RealView SWA = WORK.tail(L.ISWA);
+  const RealView SWB = WORK.tail(L.ISWB);
 
   // Initial values.
   int doublings = 0;
@@ -107,13 +110,35 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
   // The part of U that no solution reaches.
   long double TAIL = 0.0L;
   if (M != N) {
-    DOTPR(UR.tail(n + 1), UR.tail(n + 1), M - N, TAIL);
+    DOTPR(UR.tail(N + 1), UR.tail(N + 1), M - N, TAIL);
     TAIL = TAIL * HX;
   }
   FpCheck();
 
-  const TrialData trial{TL, TU,    TD,   W,   F,    SWA, SWB, Z,  BD,  BE,   UR,  N,
-                        M,  RATIO, TAIL, AN2, SQDL, SQH, HS,  HX, RHO, FAUM, AMU, C2};
+  const TrialData trial{.TL = TL,
+                        .TU = TU,
+                        .TD = TD,
+                        .W = W,
+                        .F = F,
+                        .SWA = SWA,
+                        .SWB = SWB,
+                        .Z = Z,
+                        .BD = BD,
+                        .BE = BE,
+                        .UR = UR,
+                        .N = N,
+                        .M = M,
+                        .RATIO = RATIO,
+                        .TAIL = TAIL,
+                        .AN2 = AN2,
+                        .SQDL = SQDL,
+                        .SQH = SQH,
+                        .HS = HS,
+                        .HX = HX,
+                        .RHO = RHO,
+                        .FAUM = FAUM,
+                        .AMU = AMU,
+                        .C2 = C2};
   auto evalfa = [&trial](long double value) {
     EVALFA(value, trial);
     FpCheck();

@@ -20,6 +20,33 @@ inline constexpr int kIerrNoBracket = 69;    // AUMINM found no bracket (its cod
 inline constexpr int kIerrGoldenLimit = 70;  // AUMINM reached IMAX golden iterations (code 1)
 inline constexpr int kIerrMLessN = 71;       // M < N (or N < 1): nothing is touched
 
+// The workspace of REGSOL: thirteen consecutive slices of WORK, 1-based
+// start indices, each computed once from the previous one. What each slice
+// holds after a return that got past the checks:
+//   IA    M*N  the operator, then the reflection vectors of BIDRED
+//   ICD   N    diagonal of C, then TL (sub-diagonal of T)
+//   ICE   N    off-diagonal of C, then TU (super-diagonal of T)
+//   ISD   N    diagonal of the stabilizer factor S
+//   ISE   N    super-diagonal of S
+//   IBD   N    diagonal of B
+//   IBE   N    super-diagonal of B
+//   IF    N    F = B^T UR
+//   IUR   M    UR = Q^T U
+//   ITD   N    diagonal of T
+//   IW    M    work: reflection vector, shifted diagonal
+//   ISWA  N    work: sweep coefficients
+//   ISWB  N    work: sweep coefficients
+// NEED = ISWB + N - 1 = M*N + 10*N + 2*M is the whole length.
+struct RegsolLayout {
+  std::int64_t IA, ICD, ICE, ISD, ISE, IBD, IBE, IF, IUR, ITD, IW, ISWA, ISWB;
+  std::int64_t NEED;
+  std::int64_t ITL() const { return ICD; }  // T takes the place of C
+  std::int64_t ITU() const { return ICE; }
+};
+
+// The layout for an N x M problem, in 64 bits; no argument is checked.
+RegsolLayout RegsolSlices(int N, int M);
+
 // The workspace length REGSOL needs: M*N + 10*N + 2*M, in 64 bits.
 std::int64_t RegsolWorkLength(int N, int M);
 

@@ -564,7 +564,6 @@ TEST(RegsolTest, ZeroPivotInTheSearchEndsItAtOnce) {
   p.d = 1.0L;
   p.C1 = 1.0L;
   p.C2 = 0.5L;
-  const std::int64_t mn = 900;
   const Outcome ok = Solve(p);
   ASSERT_EQ(ok.IERR, kIerrOk);
   // Rerun to read TD[1] from the workspace left behind.
@@ -575,7 +574,7 @@ TEST(RegsolTest, ZeroPivotInTheSearchEndsItAtOnce) {
   FpClear();
   REGSOL(U, p.a, p.b, p.c, p.d, p.N, p.M, Z, AN2, p.DL, p.H, p.C1, p.IMAX, ALFA, WORK,
          RegsolWorkLength(30, 30), IERR, AMU, p.C2, ALP, p.EPSF);
-  const long double TD1 = WORK[mn + 7 * 30 + 30 + 1];
+  const long double TD1 = WORK[RegsolSlices(30, 30).ITD];
   ASSERT_GT(TD1, 0.0L);
 
   p.ALFA = -TD1;
