@@ -1,10 +1,32 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "ui/fmmain.h"
 #include "ui/pictures.h"
+
+namespace {
+
+// While the application connects to the display, a fatal message means that
+// no platform could be started (no display, an unusable platform plugin):
+// the program says so and ends with status 1 instead of aborting.
+QtMessageHandler previous_handler = nullptr;
+
+void NoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (previous_handler != nullptr) previous_handler(type, context, message);
+    return;
+  }
+  std::fprintf(stderr,
+               "solva: the window needs a display, and none could be used (%s).\n"
+               "Without one, use the command line: solva-cli --help\n",
+               qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+  std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
@@ -13,7 +35,9 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   }
+  previous_handler = qInstallMessageHandler(NoDisplay);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previous_handler);
   // Desktop shells match the window to solva.desktop, its name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("solva"));
   QApplication::setWindowIcon(solva::HandshakeIcon());
