@@ -449,6 +449,8 @@ void FmMainTest::calculateWithDefaults() {
   QVERIFY(!window_->isVisible());
 }
 
+QByteArray FileBytes(const QString& path);
+
 void FmMainTest::faultShowsErrorAndWindowGoesOn() {
   // n = 1 cannot be calculated; the window shows the core's own message.
   solva::ParamTexts texts;
@@ -466,9 +468,14 @@ void FmMainTest::faultShowsErrorAndWindowGoesOn() {
   ShowWindow();
   window_->bbCalculClick();  // a good calculation first, so there are curves
   QVERIFY(errors_.isEmpty());
+  const QByteArray data = FileBytes("dat.dat");
+  const long double alfa = window_->calcState().vars.ALFA;
   window_->meScoInt->setText("1");
   QTest::mouseClick(window_->bbCalcul, Qt::LeftButton);
   QCOMPARE(errors_, QStringList{coreMessage});
+  // The refused run keeps the previous results: the data file and the values.
+  QCOMPARE(FileBytes("dat.dat"), data);
+  QVERIFY(window_->calcState().vars.ALFA == alfa);
   QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
   QVERIFY(!window_->bbBuildGrf->isHidden());
   // The memo holds what the calculation wrote before it stopped.
@@ -487,12 +494,12 @@ void FmMainTest::faultShowsErrorAndWindowGoesOn() {
   QVERIFY(MemoLines(window_->mmOtchet).size() > 66);
 }
 
-namespace {
-
 QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+namespace {
 
 // A size whose run takes seconds, so that it goes to the background.
 constexpr const char* kLongSize = "700";
