@@ -41,8 +41,10 @@ void AUMINM(RealView TD, long double& ALP, const int& IMAX, RealView TL, RealVie
             const long double& SQH, const long double& HS, const long double& HX, long double& RHO,
             RealView BD, RealView BE, RealView UR, long double& AMU, const long double& C2,
             int& KOD, const long double& EPSF, long double& RATIO, long double& FAUM) {
-  const TrialData trial{TL, TU,    TD,   W,   F,    SWA, SWB, Z,  BD,  BE,   UR,  N,
-                        M,  RATIO, TAIL, AN2, SQDL, SQH, HS,  HX, RHO, FAUM, AMU, C2};
+  const TrialData trial{.TL = TL, .TU = TU, .TD = TD, .W = W, .F = F, .SWA = SWA, .SWB = SWB,
+                        .Z = Z, .BD = BD, .BE = BE, .UR = UR, .N = N, .M = M, .RATIO = RATIO,
+                        .TAIL = TAIL, .AN2 = AN2, .SQDL = SQDL, .SQH = SQH, .HS = HS, .HX = HX,
+                        .RHO = RHO, .FAUM = FAUM, .AMU = AMU, .C2 = C2};
   RATIO = HS / HX;
   int expansions = 0;
   int golden = 0;
