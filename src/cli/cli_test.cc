@@ -326,5 +326,163 @@ TEST_F(Cli, SignalStopsALongRun) {
   }
 }
 
+// The text of a member `"name": value` of the JSON, up to the comma or line end.
+std::string JsonMember(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const std::size_t at = json.find(key);
+  if (at == std::string::npos) return "<missing " + name + ">";
+  const std::size_t start = at + key.size();
+  return json.substr(start, json.find_first_of(",\n}", start) - start);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// --study: the sweep's CSV, whose first point is the run's own ALFA here
+// (a fixed ALFA and the range starting at it): its error there is the run's
+// errorZ to the last digit, so the study's Z is the run's; the rules table
+// follows the report and the JSON has the rules.
+TEST_F(Cli, StudyWritesTheSweepAndTheRules) {
+  ASSERT_EQ(Run({"--c1", "1", "--study-from", "0.0004", "--study-points", "5", "--study", "s.csv",
+                 "--json", "r.json"}),
+            0)
+      << err_;
+  const std::vector<std::string> csv = SplitLines(Slurp(dir_ + "/s.csv"));
+  ASSERT_EQ(csv.size(), 6u);
+  EXPECT_EQ(csv[0], "alpha,residual,norm,rho,error,gcv,curvature,quasi");
+  std::vector<std::string> first;
+  std::istringstream cells(csv[1]);
+  for (std::string cell; std::getline(cells, cell, ',');) first.push_back(cell);
+  ASSERT_EQ(first.size(), 8u);
+  const std::string json = Slurp(dir_ + "/r.json");
+  EXPECT_EQ(first[0], JsonMember(json, "ALFA"));
+  EXPECT_EQ(first[4], JsonMember(json, "errorZ"));
+  EXPECT_NE(json.find("\"study\": {\"rules\": [{\"rule\": \"generalized-discrepancy\""),
+            std::string::npos);
+  EXPECT_NE(json.find("\"points\": 5"), std::string::npos);
+  EXPECT_NE(out_.find("\nПравило                        ALFA        Невязка         Ошибка\n"
+                      "Обобщённая невязка   4.000000E-0004"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(json.find("\"noise\""), std::string::npos);
+
+  // Without the study's options: no study in the JSON, no table.
+  ASSERT_EQ(Run({"--json", "plain.json"}), 0) << err_;
+  const std::string plain = Slurp(dir_ + "/plain.json");
+  EXPECT_EQ(plain.find("\"study\""), std::string::npos);
+  EXPECT_EQ(plain.find("\"Unoisy\""), std::string::npos);
+  EXPECT_NE(plain.find("\"errorZG\": "), std::string::npos);
+  EXPECT_EQ(out_.find("Правило"), std::string::npos);
+}
+
+// Every bad option of the study is refused before anything is written, with
+// a message that names the option.
+TEST_F(Cli, BadStudyOptionsWriteNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* option;
+  } cases[] = {
+      {{"--noise-seed", "-1"}, "--noise-seed"},
+      {{"--noise-seed", "18446744073709551616"}, "--noise-seed"},
+      {{"--noise-seed", "1", "--de", "0"}, "--noise-seed"},
+      {{"--operator-noise", "1"}, "--operator-noise"},
+      {{"--operator-noise", "2", "--noise-seed", "1"}, "--operator-noise"},
+      {{"--noise-seed", "1", "--operator-noise", "1", "--h", "0"}, "--operator-noise"},
+      {{"--study-from", "0"}, "--study-from"},
+      {{"--study-from", "x"}, "--study-from"},
+      {{"--study-from", "1", "--study-to", "0.5"}, "--study-to"},
+      {{"--study-points", "1"}, "--study-points"},
+      {{"--study-points", "100001"}, "--study-points"},
+      {{"--study-points", "2.5"}, "--study-points"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--study", "s.csv"});
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(err_.rfind(std::string("solva-cli: ") + c.option + ":", 0), 0u) << err_;
+    EXPECT_TRUE(out_.empty()) << out_;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/dat.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/s.csv"));
+  }
+}
+
+// The result of a line of a batch: what follows "result": up to the closing
+// brace of the line's object.
+std::string BatchResult(const std::string& line) {
+  const std::string key = "\"result\": ";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos || line.empty() || line.back() != '}') return "<bad line " + line + ">";
+  return line.substr(at + key.size(), line.size() - 1 - (at + key.size()));
+}
+
+std::string OneLine(const std::string& json) {
+  std::string out;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    if (json[i] != '\n') {
+      out += json[i];
+      continue;
+    }
+    while (i + 1 < json.size() && json[i + 1] == ' ') ++i;
+  }
+  return out;
+}
+
+// A batch of three lines gives three results in the order of the file, each
+// the JSON of the same run made alone; a bad line stops the batch before it
+// starts, naming the line.
+TEST_F(Cli, BatchGivesEachLineItsSingleRun) {
+  const std::vector<std::vector<std::string>> single = {
+      {"--n", "20", "--m", "20", "--noise-seed", "3", "--de", "1e-6"},
+      {"--c1", "1", "--study-points", "11", "--study", "s2.csv"},
+      {"--z0", "2", "--noise-seed", "5", "--operator-noise", "1", "--h", "1e-8", "--m", "35"},
+  };
+  std::vector<std::string> expected;
+  for (std::size_t k = 0; k < single.size(); ++k) {
+    const std::string dir = "single" + std::to_string(k);
+    std::filesystem::create_directory(dir_ + "/" + dir);
+    std::vector<std::string> args = single[k];
+    args.insert(args.end(), {"--dir", dir, "--json", dir + "/r.json"});
+    ASSERT_EQ(Run(args), 0) << err_;
+    expected.push_back(OneLine(Slurp(dir_ + "/" + dir + "/r.json")));
+  }
+  const std::string csv = Slurp(dir_ + "/s2.csv");
+  std::filesystem::remove(dir_ + "/s2.csv");
+
+  std::ofstream(dir_ + "/b.jsonl")
+      << "{\"n\": \"20\", \"m\": 20, \"noise-seed\": 3, \"de\": 1e-6}\n"
+      << "\n"
+      << "{\"c1\": 1, \"study-points\": 11, \"study\": \"s2.csv\"}\r\n"
+      << "{\"z0\": 2, \"noise-seed\": \"5\", \"operator-noise\": true, \"h\": \"1e-8\", "
+         "\"m\": 35, \"dir\": \"own\"}\n";
+  ASSERT_EQ(Run({"--batch", "b.jsonl", "--jobs", "2"}), 0) << err_;
+  const std::vector<std::string> lines = SplitLines(out_);
+  ASSERT_EQ(lines.size(), 3u) << out_;
+  const char* starts[] = {"{\"line\": 1, \"dir\": \"./run-1\", \"exit\": 0,",
+                          "{\"line\": 3, \"dir\": \"./run-3\", \"exit\": 0,",
+                          "{\"line\": 4, \"dir\": \"own\", \"exit\": 0,"};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(lines[k].rfind(starts[k], 0), 0u) << lines[k];
+    EXPECT_EQ(BatchResult(lines[k]), expected[k]) << k;
+  }
+  EXPECT_EQ(Slurp(dir_ + "/s2.csv"), csv);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/run-1/dat.dat"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/own/dat.dat"));
+  EXPECT_NE(Slurp(dir_ + "/run-3/report.txt").find("Правило"), std::string::npos);
+
+  std::ofstream(dir_ + "/bad.jsonl") << "{\"n\": 20}\n{\"nn\": 20}\n";
+  EXPECT_EQ(Run({"--batch", "bad.jsonl"}), 2);
+  EXPECT_NE(err_.find("bad.jsonl:2: unknown option \"nn\""), std::string::npos) << err_;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-1/result.json.tmp"));
+  std::ofstream(dir_ + "/bad2.jsonl") << "{\"n\": [20]}\n";
+  EXPECT_EQ(Run({"--batch", "bad2.jsonl"}), 2);
+  EXPECT_NE(err_.find("bad2.jsonl:1: the value of \"n\""), std::string::npos) << err_;
+  EXPECT_EQ(Run({"--batch", "b.jsonl", "--n", "20"}), 2);
+}
+
 }  // namespace
 }  // namespace solva

@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_progress.h"
 #include "cli/options.h"
@@ -19,7 +22,10 @@
 #include "run/atomic_file.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "cli/batch.h"
+#include "cli/json.h"
 #include "run/docalc.h"
+#include "study/study_text.h"
 
 namespace solva {
 namespace {
@@ -30,66 +36,117 @@ constexpr int kExitUsage = 2;
 
 // JSON output ----------------------------------------------------------------
 
-std::string JsonReal(long double x) {
-  if (std::isnan(x)) return "\"nan\"";
-  if (std::isinf(x)) return x > 0 ? "\"inf\"" : "\"-inf\"";
-  FpFlagsKeeper keep;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.21Lg", x);
-  return buf;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char ch : ToValidUtf8(text)) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += static_cast<char>(ch);
-    } else if (ch < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-      out += buf;
-    } else {
-      out += static_cast<char>(ch);
-    }
+std::string JsonVector(const RealVector* v, std::int64_t n) {
+  if (v == nullptr) return "null";
+  std::string out = "[";
+  for (std::int64_t i = 1; i <= n; ++i) {
+    if (i > 1) out += ", ";
+    out += JsonReal((*v)[i]);
   }
-  return out + "\"";
+  return out + ']';
 }
 
-void JsonVector(std::string& out, const char* name, const RealVector* v, std::int64_t n, bool last) {
-  out += "  \"";
-  out += name;
-  out += "\": ";
-  if (v == nullptr) {
-    out += "null";
-  } else {
-    out += '[';
-    for (std::int64_t i = 1; i <= n; ++i) {
-      if (i > 1) out += ", ";
-      out += JsonReal((*v)[i]);
-    }
-    out += ']';
+std::string JsonOptional(const std::optional<long double>& x) {
+  return x ? JsonReal(*x) : std::string("null");
+}
+
+// The rule's key in the JSON, and the status of its answer.
+const char* RuleKey(Rule rule) {
+  switch (rule) {
+    case Rule::kGeneralizedDiscrepancy: return "generalized-discrepancy";
+    case Rule::kDiscrepancy: return "discrepancy";
+    case Rule::kLCurve: return "l-curve";
+    case Rule::kGcv: return "gcv";
+    case Rule::kQuasiOptimality: return "quasi-optimality";
+    case Rule::kOptimal: return "optimal";
   }
-  out += last ? "\n" : ",\n";
+  return "";
 }
 
-// The results as JSON text.
+const char* StatusKey(RuleStatus status) {
+  switch (status) {
+    case RuleStatus::kRunValue: return "run";
+    case RuleStatus::kSolved: return "solved";
+    case RuleStatus::kLowerEnd: return "lower-end";
+    case RuleStatus::kUpperEnd: return "upper-end";
+  }
+  return "";
+}
+
+std::string JsonNoise(const NoiseReport& n) {
+  std::string out = "{\"seed\": " + std::to_string(n.seed);
+  out += std::string(", \"rhs\": ") + (n.rhs ? "true" : "false");
+  if (n.rhs) out += ", \"rhsNorm\": " + JsonReal(n.rhsNorm) + ", \"rhsRealized\": " + JsonReal(n.rhsRealized);
+  out += std::string(", \"operator\": ") + (n.op ? "true" : "false");
+  if (n.op) {
+    out += ", \"opNorm\": " + JsonReal(n.opNorm) + ", \"opBound\": " + JsonReal(n.opBound) +
+           ", \"opIterations\": " + std::to_string(n.opIterations);
+  }
+  return out + "}";
+}
+
+std::string JsonStudy(const StudyResult& study, const StudyOptions& options) {
+  std::string out = "{\"rules\": [";
+  bool first = true;
+  for (const RuleResult& r : study.rules) {
+    if (!first) out += ", ";
+    first = false;
+    out += std::string("{\"rule\": \"") + RuleKey(r.rule) + "\", \"name\": " +
+           JsonString(RuleName(r.rule)) + ", \"alfa\": " + JsonReal(r.point.alpha) +
+           ", \"residual\": " + JsonReal(r.point.residual) + ", \"norm\": " +
+           JsonReal(r.point.norm) + ", \"error\": " + JsonReal(r.point.error) +
+           ", \"status\": \"" + StatusKey(r.status) + "\"}";
+  }
+  out += "], \"points\": " + std::to_string(study.sweep.size());
+  out += ", \"from\": " + JsonReal(options.range.from) + ", \"to\": " + JsonReal(options.range.to) +
+         ", \"tolerance\": " + JsonReal(options.tolerance) + "}";
+  return out;
+}
+
+// The results as JSON text: one member a line. The members of the noise and
+// the study are there only when the run had them.
 std::string JsonText(const CalcState& s, const std::string& fault) {
   const ProblemVars& v = s.vars;
-  std::string out = "{\n  \"error\": " + (fault.empty() ? std::string("null") : JsonString(fault)) +
-                    ",\n";
-  out += "  \"N\": " + std::to_string(v.N) + ",\n  \"M\": " + std::to_string(v.M) +
-         ",\n  \"IERR\": " + std::to_string(v.IERR) + ",\n";
+  std::vector<std::pair<std::string, std::string>> members;
+  members.emplace_back("error", fault.empty() ? std::string("null") : JsonString(fault));
+  members.emplace_back("N", std::to_string(v.N));
+  members.emplace_back("M", std::to_string(v.M));
+  members.emplace_back("IERR", std::to_string(v.IERR));
   const std::pair<const char*, long double> scalars[] = {
       {"ALFA", v.ALFA}, {"AN2", v.AN2}, {"AMU", v.AMU}, {"ALP", v.ALP}, {"GCOND", s.gauss.GCOND}};
-  for (const auto& [name, x] : scalars) out += std::string("  \"") + name + "\": " + JsonReal(x) + ",\n";
-  JsonVector(out, "Z0", s.curves.Z0, v.N, false);
-  JsonVector(out, "Z", s.curves.Z, v.N, false);
-  JsonVector(out, "ZG", s.curves.ZG, v.N, false);
-  JsonVector(out, "U0", s.u0Ready ? &v.U0 : nullptr, v.M, false);
-  JsonVector(out, "U", s.uReady ? &v.U : nullptr, v.M, true);
-  out += "}\n";
-  return out;
+  for (const auto& [name, x] : scalars) members.emplace_back(name, JsonReal(x));
+  members.emplace_back("errorZ", JsonOptional(s.errorZ));
+  members.emplace_back("errorZG", JsonOptional(s.errorZG));
+  if (s.noise) members.emplace_back("noise", JsonNoise(*s.noise));
+  if (s.study) members.emplace_back("study", JsonStudy(*s.study, s.studyOptions));
+  members.emplace_back("Z0", JsonVector(s.curves.Z0, v.N));
+  members.emplace_back("Z", JsonVector(s.curves.Z, v.N));
+  members.emplace_back("ZG", JsonVector(s.curves.ZG, v.N));
+  members.emplace_back("U0", JsonVector(s.u0Ready ? &v.U0 : nullptr, v.M));
+  if (s.noise && s.noise->rhs)
+    members.emplace_back("Unoisy", JsonVector(s.u0Ready ? &s.Unoisy : nullptr, v.M));
+  members.emplace_back("U", JsonVector(s.uReady ? &v.U : nullptr, v.M));
+  std::string out = "{\n";
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    out += "  \"" + members[k].first + "\": " + members[k].second;
+    out += k + 1 < members.size() ? ",\n" : "\n";
+  }
+  return out + "}\n";
+}
+
+// The lines printed after the report with --study: the rules table and the
+// errors of the run's two solutions.
+std::vector<std::string> StudySummary(const CalcState& s) {
+  std::vector<std::string> lines{" "};
+  for (std::string& line : RuleTable(s.study->rules, s.studyOptions.range, s.studyOptions.tolerance))
+    lines.push_back(std::move(line));
+  const auto error = [](const std::optional<long double>& x) {
+    return x ? RealToSci(15, *x) : std::string(" не строится");
+  };
+  lines.push_back(" ");
+  lines.push_back("Ошибка решения Z  (ALFA из расчёта):  " + error(s.errorZ));
+  lines.push_back("Ошибка решения ZG (метод Гаусса):     " + error(s.errorZG));
+  return lines;
 }
 
 int Run(int argc, char** argv) {
@@ -107,6 +164,7 @@ int Run(int argc, char** argv) {
     std::fputs("solva-cli " SOLVA_VERSION "\n", stdout);
     return kExitFinished;
   }
+  if (!o.batch.empty()) return RunBatch(o);
 
   CalcState state;
   std::string fault;
@@ -116,7 +174,7 @@ int Run(int argc, char** argv) {
     StopSignals signals(progress);
     try {
       ProgressLine line(progress, !o.quiet && isatty(STDERR_FILENO) == 1);
-      DOCALC(o.texts, state, o.dir, &progress);
+      DOCALC(o.texts, state, o.dir, &progress, !o.study.empty());
     } catch (const CalcError& e) {
       fault = e.what();
     } catch (const Cancelled&) {
@@ -129,6 +187,12 @@ int Run(int argc, char** argv) {
   for (const std::string& line : state.report) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
+  }
+  if (!o.study.empty() && state.study && fault.empty()) {
+    for (const std::string& line : StudySummary(state)) {
+      std::fputs(line.c_str(), stdout);
+      std::fputc('\n', stdout);
+    }
   }
   int status = kExitFinished;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -162,6 +226,8 @@ int Run(int argc, char** argv) {
     }
   };
   if (!o.json.empty()) write(o.json, JsonText(state, fault), "файл JSON");
+  if (!o.study.empty() && state.study && fault.empty())
+    write(o.study, SweepCsv(state.study->sweep), "файл CSV");
   if (!png.empty()) write(o.plot.file, png, "файл PNG");
   return status;
 }

@@ -19,6 +19,10 @@ constexpr const char* kPlotSizeOption = "plot-size";
 constexpr const char* kHelpOption = "help";
 constexpr const char* kVersionOption = "version";
 constexpr const char* kQuietOption = "quiet";
+constexpr const char* kStudyOption = "study";
+constexpr const char* kBatchOption = "batch";
+constexpr const char* kBatchOutOption = "batch-out";
+constexpr const char* kJobsOption = "jobs";
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -41,7 +45,8 @@ void DefineOptions(QCommandLineParser& p) {
   p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   for (const auto& row : kProblemTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kProblemChoiceRows) AddValueOption(p, row.option, "K");
-  for (const char* name : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption})
+  for (const char* name : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption, kStudyOption,
+                           kBatchOption, kBatchOutOption, kJobsOption})
     AddValueOption(p, name, "VALUE");
   for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
@@ -85,6 +90,53 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   o.version = p.isSet(Q(kVersionOption));
   o.quiet = p.isSet(Q(kQuietOption));
 
+  if (p.isSet(Q(kBatchOption))) {
+    o.batch = S(p.value(Q(kBatchOption)));
+    if (o.batch.empty()) {
+      error = "--batch needs the name of the JSON-lines file to read";
+      return false;
+    }
+    for (const QString& name : p.optionNames()) {
+      const std::string n = S(name);
+      if (n != kBatchOption && n != kBatchOutOption && n != kJobsOption && n != kDirOption &&
+          n != kQuietOption) {
+        error = "--" + n + " cannot be given with --batch: each line of the batch file holds "
+                "the options of its run";
+        return false;
+      }
+    }
+  } else {
+    for (const char* name : {kBatchOutOption, kJobsOption}) {
+      if (p.isSet(Q(name))) {
+        error = "--" + std::string(name) + " needs --batch";
+        return false;
+      }
+    }
+  }
+  if (p.isSet(Q(kBatchOutOption))) {
+    o.batchOut = S(p.value(Q(kBatchOutOption)));
+    if (o.batchOut.empty()) {
+      error = "--batch-out needs the name of the file to write";
+      return false;
+    }
+  }
+  if (p.isSet(Q(kJobsOption))) {
+    bool ok = false;
+    const int jobs = p.value(Q(kJobsOption)).toInt(&ok);
+    if (!ok || jobs < 1 || jobs > 4096) {
+      error = "--jobs wants a whole number from 1 to 4096, not '" + S(p.value(Q(kJobsOption))) + "'";
+      return false;
+    }
+    o.jobs = jobs;
+  }
+  if (p.isSet(Q(kStudyOption))) {
+    o.study = S(p.value(Q(kStudyOption)));
+    if (o.study.empty()) {
+      error = "--study needs the name of the CSV file to write";
+      return false;
+    }
+  }
+
   for (const auto& row : kProblemTextRows)
     if (p.isSet(Q(row.option))) o.texts.*row.member = S(p.value(Q(row.option)));
   for (const auto& row : kProblemChoiceRows) {
@@ -96,7 +148,10 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     }
     o.texts.*row.member = value[0] - '1';
   }
-  if (p.isSet(Q(kDirOption))) o.dir = S(p.value(Q(kDirOption)));
+  if (p.isSet(Q(kDirOption))) {
+    o.dir = S(p.value(Q(kDirOption)));
+    o.dirGiven = true;
+  }
   if (p.isSet(Q(kJsonOption))) o.json = S(p.value(Q(kJsonOption)));
 
   if (p.isSet(Q(kPlotOption))) {
@@ -129,6 +184,20 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   return true;
 }
 
+bool IsRunOption(const std::string& name) {
+  for (const auto& row : kProblemTextRows)
+    if (name == row.option) return true;
+  for (const auto& row : kProblemChoiceRows)
+    if (name == row.option) return true;
+  for (const auto& row : kDrawTextRows)
+    if (name == row.option) return true;
+  for (const auto& row : kDrawFlagRows)
+    if (name == row.option) return true;
+  for (const char* own : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption, kStudyOption})
+    if (name == own) return true;
+  return false;
+}
+
 std::string CliUsage() {
   std::string text =
       "Usage: solva-cli [OPTION VALUE]...\n"
@@ -139,8 +208,9 @@ std::string CliUsage() {
       "\n"
       "Parameters (texts as typed into the window's fields; defaults in brackets):\n";
   for (const auto& row : kProblemTextRows) {
+    const std::string value = row.DefaultValue();
     HelpLine(text, "--" + std::string(row.option) + " T",
-             std::string(row.help) + "  [" + row.DefaultValue() + "]", 13);
+             std::string(row.help) + "  [" + (value.empty() ? "off" : value) + "]", 13);
   }
   for (const auto& row : kProblemChoiceRows) {
     HelpLine(text, "--" + std::string(row.option) + " K",
@@ -159,6 +229,19 @@ std::string CliUsage() {
       "               exactly); non-finite values as the strings \"inf\", \"-inf\",\n"
       "               \"nan\". Also written after an abandoned calculation, with its\n"
       "               message in \"error\".\n"
+      "               Also \"errorZ\", \"errorZG\": ||Z - Z0|| / ||Z0|| (L2, s grid),\n"
+      "               null when not produced; with noise \"noise\" (seed, norms) and\n"
+      "               \"Unoisy\" (U0 + e, the right-hand side solved); with a study\n"
+      "               \"study\": the rules with ALFA, residual, norm, error, status.\n"
+      "  --study FILE.csv  run the study: the ALFA sweep into FILE.csv (alpha,\n"
+      "               residual, norm, rho, error, gcv, curvature, quasi) and the rules\n"
+      "               for choosing ALFA as a table after the report\n"
+      "  --batch FILE.jsonl  one run a line, each line a JSON object of options\n"
+      "               without dashes ({\"n\": 60, \"noise-seed\": 3, \"study\": \"s.csv\"});\n"
+      "               run i in DIR/run-i (DIR = --dir, else the file's folder) unless\n"
+      "               the line gives \"dir\"; one JSON result a line, in input order\n"
+      "  --jobs N     runs of a batch at a time [number of cores]\n"
+      "  --batch-out FILE  the batch's results into FILE [stdout]\n"
       "  --help       this text\n"
       "  --version    the program's name and version\n"
       "  --quiet      no progress line on stderr (shown only when it is a terminal)\n"

@@ -14,6 +14,14 @@ struct CliOptions {
   ParamTexts texts;
   std::string dir = ".";
   std::string json;
+  bool dirGiven = false;
+  // The study: the sweep as CSV into this file, the rules table after the
+  // report ("" = no study asked from the command line).
+  std::string study;
+  // A batch: one run a line of this JSON-lines file (see cli/batch.h).
+  std::string batch;
+  std::string batchOut;  // "" = stdout
+  int jobs = 0;          // 0 = as many as there are cores
   PlotCliOptions plot;
   bool help = false;
   bool version = false;
@@ -22,12 +30,18 @@ struct CliOptions {
 
 // Reads the arguments (argv[1..argc-1]). Every option of the parameter table
 // and of the output takes one value, as the next argument or after "="
-// (--n 40, --n=40). Returns false with `error` set on a usage error: an
+// (--n 40, --n=40). With --batch only --dir, --jobs, --batch-out and --quiet
+// may be given besides. Returns false with `error` set on a usage error: an
 // unknown option, a missing or bad value, an unexpected argument.
 bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error);
 
 // The text of --help, built from the parameter table.
 std::string CliUsage();
+
+// Whether `name` (without dashes) is an option a line of a batch file may
+// set: a parameter or drawing setting, or one of the outputs dir, json,
+// plot, plot-size and study.
+bool IsRunOption(const std::string& name);
 
 }  // namespace solva
 

@@ -46,6 +46,8 @@ std::string CalcPhaseText(CalcPhase phase, std::int64_t step, std::int64_t steps
       return "Чтение файла данных";
     case CalcPhase::kGauss:
       return "Метод Гаусса, шаг " + of;
+    case CalcPhase::kStudy:
+      return "Выбор параметра регуляризации";
     case CalcPhase::kDone:
       return "Готово";
   }

@@ -19,6 +19,7 @@ enum class CalcPhase : int {
   kDataWrite,   // the data file written, line k of all
   kDataRead,    // the data file read back for the Gauss step
   kGauss,       // the elimination, step k of N-1
+  kStudy,       // the study of the run: the ALFA sweep and the rules (unweighed)
   kDone,
 };
 inline constexpr int kCalcPhaseCount = static_cast<int>(CalcPhase::kDone) + 1;

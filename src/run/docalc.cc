@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "run/gaussref.h"
 #include "run/report.h"
 #include "run/runcalc.h"
+#include "study/study_text.h"
 
 namespace solva {
 namespace {
@@ -76,13 +78,85 @@ void CheckUsable(const ProblemVars& p) {
     throw CalcError("Левая (c) и правая (d) границы совпадают: нужно c ≠ d");
 }
 
+// What the texts of the study ask for, read and checked.
+struct StudyRequest {
+  RunNoise noise;
+  bool study = false;
+  StudyOptions options;
+};
+
+// The sweep's number of points: blanks, then decimal digits only (a value
+// beyond the range of long long counts as LLONG_MAX).
+bool ReadPoints(const std::string& text, long long& points) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return false;
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    const int digit = text[i] - '0';
+    value = value > (LLONG_MAX - digit) / 10 ? LLONG_MAX : value * 10 + digit;
+  }
+  points = value;
+  return true;
+}
+
+// A well-formed real of the range, or a refusal naming the option.
+long double ReadRangeEnd(const std::string& text, long double fallback, const char* option) {
+  if (text.empty()) return fallback;
+  if (!IsRealText(text)) throw CalcError(std::string(option) + ": '" + text + "' is not a number");
+  return STRTOREAL(text);
+}
+
+// Reads the study's texts; a refusal throws CalcError with a message that
+// starts with the option's name. DL and H are the levels PARAMIN read.
+StudyRequest ReadStudyRequest(const ParamTexts& t, bool asked, const ProblemVars& p) {
+  StudyRequest q;
+  if (!t.noiseSeed.empty()) {
+    const std::string message = ParseNoiseSeed(t.noiseSeed, q.noise.seed);
+    if (!message.empty()) throw CalcError(message);
+    q.noise.rhs = true;
+  }
+  if (t.operatorNoise == "1") {
+    if (!q.noise.rhs)
+      throw CalcError(std::string(kOperatorNoiseOption) + ": the noise of the operator needs " +
+                      kNoiseSeedOption);
+    q.noise.op = true;
+  } else if (!t.operatorNoise.empty() && t.operatorNoise != "0") {
+    throw CalcError(std::string(kOperatorNoiseOption) + ": wants 0 or 1, not '" +
+                    t.operatorNoise + "'");
+  }
+  {
+    const std::string message = CheckNoiseLevels(q.noise.rhs, p.DL, q.noise.op, p.H);
+    if (!message.empty()) throw CalcError(message);
+  }
+
+  q.study = asked || !t.studyFrom.empty() || !t.studyTo.empty() || !t.studyPoints.empty();
+  SweepRange& range = q.options.range;
+  range.from = ReadRangeEnd(t.studyFrom, range.from, kStudyFromOption);
+  range.to = ReadRangeEnd(t.studyTo, range.to, kStudyToOption);
+  long long points = range.points;
+  if (!t.studyPoints.empty() && !ReadPoints(t.studyPoints, points))
+    throw CalcError(std::string(kStudyPointsOption) + ": '" + t.studyPoints +
+                    "' is not a whole number");
+  const std::string message = CheckStudyRange(range.from, range.to, points);
+  if (!message.empty()) throw CalcError(message);
+  range.points = static_cast<int>(points);
+  return q;
+}
+
 // The bytes the calculation holds at its peak, counted generously: the run's
-// six vectors, and the Gauss step's matrix and vectors (m = n only).
-unsigned __int128 MemoryNeed(const ProblemVars& p, std::int64_t NWORK) {
+// six vectors, and the Gauss step's matrix and vectors (m = n only); with
+// noise the noisy right-hand side and the operator noise's work (its normal
+// values for the whole matrix); a study's sweep of 2*N reals a point.
+unsigned __int128 MemoryNeed(const ProblemVars& p, std::int64_t NWORK, const StudyRequest& q) {
   using u128 = unsigned __int128;
   const u128 n = static_cast<u128>(p.N), m = static_cast<u128>(p.M);
   u128 reals = 2 * m + 2 * n + static_cast<u128>(NWORK) + n * m;
   if (p.M == p.N) reals += n * n + 3 * n;
+  if (q.noise.rhs) reals += m;
+  if (q.noise.op) reals += n * m + 7 * n + m;
+  if (q.study) reals += 9 * n + 2 * n * static_cast<u128>(q.options.range.points);
   return reals * sizeof(long double) + n * sizeof(int);
 }
 
@@ -93,7 +167,7 @@ std::string OutOfMemory(const ProblemVars& p) {
 }  // namespace
 
 void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
-            Progress* progress) {
+            Progress* progress, bool study) {
   if (progress == nullptr) progress = CurrentProgress();
   const ScopedProgress current(progress);
   state.report.clear();
@@ -105,12 +179,13 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
   PARAMIN(texts, p);
   FpCheck();
   CheckUsable(p);
+  const StudyRequest request = ReadStudyRequest(texts, study, p);
   if (progress != nullptr) progress->Plan(p.N, p.M);
   Checkpoint(CalcPhase::kStart);
 
   const std::int64_t N = p.N, M = p.M;
   const std::int64_t NWORK = N * M + 10 * N + 2 * M;
-  const unsigned __int128 need = MemoryNeed(p, NWORK), limit = MemoryLimitBytes();
+  const unsigned __int128 need = MemoryNeed(p, NWORK, request), limit = MemoryLimitBytes();
   if (need > limit)
     throw CalcError("Задача с n=" + IntToStr(N) + ", m=" + IntToStr(M) + " требует " +
                     Megabytes(need) + " МБ памяти, а допустимо не более " + Megabytes(limit) +
@@ -118,7 +193,7 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
 
   // The new vectors, in the order of the run, then the data file; only then
   // are the previous results given up.
-  RealVector U0, Z0, WORK, Z, A, U;
+  RealVector U0, Z0, WORK, Z, A, U, Unoisy;
   try {
     U0 = RealVector(M);
     Z0 = RealVector(N);
@@ -126,6 +201,7 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
     Z = RealVector(N);
     A = RealVector(N * M);
     U = RealVector(M);
+    if (request.noise.rhs) Unoisy = RealVector(M);
   } catch (const std::bad_alloc&) {
     throw CalcError(OutOfMemory(p));
   }
@@ -144,10 +220,18 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
   state.curves = CurveSource{v.a, v.b, v.N, v.NZ0, nullptr, nullptr, nullptr};
   state.u0Ready = false;
   state.uReady = false;
+  state.noise.reset();
+  state.Unoisy = std::move(Unoisy);
+  state.errorZ.reset();
+  state.errorZG.reset();
+  state.study.reset();
+  state.studyOptions = request.options;
 
   try {
-    RUNCALC(texts, state, A, file);
+    RUNCALC(texts, state, A, file, request.noise);
     A = RealVector();  // the run's matrix is not used after the run
+    state.errorZ = RelativeError(v.Z, v.Z0, v.N, v.HS);
+    FpCheck();
 
     // The Gauss step needs a square system: with m > n the file holds other
     // numbers where it expects the matrix and the right-hand side.
@@ -157,14 +241,33 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
     if (v.M == v.N) {
       try {
         GAUSSREF(file.written_path(), state.gauss, state.report, v.N);
+        state.curves.ZG = &state.gauss.ZG;
+        state.errorZG = RelativeError(state.gauss.ZG, v.Z0, v.N, v.HS);
+        FpCheck();
       } catch (const FpFault&) {
         // The data file is whole; only the step on it failed.
         file.Commit();
         throw;
       }
-      state.curves.ZG = &state.gauss.ZG;
     } else {
       REPORT(state.report, GaussSkippedLine(v.N, v.M));
+    }
+
+    // The study reads REGSOL's workspace as REGSOL left it: nothing after
+    // REGSOL writes v.WORK (the run's U = A*Z uses its own matrix A, the
+    // Gauss step its own).
+    if (request.study) {
+      Checkpoint(CalcPhase::kStudy);
+      const RegsolRun run{.WORK = v.WORK, .N = v.N, .M = v.M, .a = v.a, .b = v.b, .c = v.c,
+                          .d = v.d, .DL = v.DL, .H = v.H, .C1 = v.C1, .C2 = v.C2,
+                          .AMU = v.AMU, .ALFA = v.ALFA, .IERR = v.IERR, .Z0 = v.Z0};
+      try {
+        state.study = RunStudy(run, request.options);
+        FpCheck();
+      } catch (const FpFault&) {
+        file.Commit();
+        throw;
+      }
     }
     Checkpoint(CalcPhase::kDone);
     file.Commit();

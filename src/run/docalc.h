@@ -2,6 +2,7 @@
 #ifndef SOLVA_RUN_DOCALC_H_
 #define SOLVA_RUN_DOCALC_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "plot/plot.h"
 #include "problem/problem.h"
 #include "problem/progress.h"
+#include "study/alfa_curve.h"
+#include "study/noise.h"
 
 namespace solva {
 
@@ -24,6 +27,18 @@ struct CalcState {
   // Whether the last calculation completely produced vars.U0 and vars.U.
   bool u0Ready = false;
   bool uReady = false;
+  // The noise the last calculation added (with a noise seed only), and the
+  // right-hand side it solved, U0 + e [1..M] (empty without noise): what
+  // REGSOL, AN2, the data file and the Gauss step used in place of U0.
+  std::optional<NoiseReport> noise;
+  RealVector Unoisy;
+  // The relative errors of Z and ZG against Z0 (RelativeError, L2 on the s
+  // grid), once each solution is produced.
+  std::optional<long double> errorZ;
+  std::optional<long double> errorZG;
+  // The study of the last calculation, when one was asked, and its options.
+  std::optional<StudyResult> study;
+  StudyOptions studyOptions;
 };
 
 // DOCALC: one whole calculation. Empties the report, takes the parameters
@@ -37,13 +52,28 @@ struct CalcState {
 // created (memory, the file itself), empties the report and leaves vars,
 // gauss and curves exactly as they were.
 // With m > n the Gauss step is skipped with one report line, and no ZG exists.
+// The study (all off with the default texts):
+//   texts.noiseSeed      a seed 0 .. 2^64-1: U = U0 + e of level DL is solved
+//                        (RightHandSideNoise); one report line (NoiseLine)
+//                        follows the parameter lines;
+//   texts.operatorNoise  "1" (with a seed): the operator A + E of level H is
+//                        used by the solver and written for the Gauss step
+//                        (OperatorNoise; U0 stays A*Z0 of the exact A);
+//   texts.studyFrom, studyTo, studyPoints: the sweep's range (defaults 1e-14,
+//                        1, 141); a study runs (RunStudy on REGSOL's
+//                        workspace, after the Gauss step) when `study` is true
+//                        or any of the three is given.
+// Their refusals name the option: a seed that is not a whole number within
+// 64 bits, an --operator-noise other than 0 or 1 or without a seed, noise of
+// level DL = 0 (H = 0 for the operator), a range that is empty, reversed or
+// not above 0, fewer than 2 or more than 100000 points.
 // `progress` (may be nullptr) becomes this thread's current progress for the
 // run: its phases and fraction follow the run, and once its stop is requested
 // the next checkpoint throws Cancelled, which leaves the run wherever it is
 // (state partly replaced, as after a fault: run into a fresh CalcState to
 // keep the previous results) and before the data file is complete.
 void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir = ".",
-            Progress* progress = nullptr);
+            Progress* progress = nullptr, bool study = false);
 
 }  // namespace solva
 

@@ -3,7 +3,9 @@
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "run/datafile.h"
 #include "run/report.h"
 #include "run/runcalc.h"
+#include "solver/regsol.h"
+#include "study/noise.h"
 
 namespace solva {
 namespace {
@@ -230,6 +234,120 @@ TEST_F(Calculation, MoreRowsThanColumnsSkipsTheGaussStep) {
   EXPECT_TRUE(state_.gauss.ZG.empty());
   EXPECT_EQ(state_.curves.Z, &state_.vars.Z);
   EXPECT_EQ(FileLines().size(), 14u + 30 + 30 * 40 + 40);
+  EXPECT_TRUE(state_.errorZ.has_value());
+  EXPECT_FALSE(state_.errorZG.has_value());
+}
+
+// The 80 bits of every value (not the padding of its storage) agree.
+bool SameBits(const RealVector& x, const RealVector& y) {
+  if (x.size() != y.size()) return false;
+  for (std::int64_t i = 1; i <= x.size(); ++i)
+    if (std::memcmp(&x[i], &y[i], 10) != 0) return false;
+  return true;
+}
+
+// With a seed the run solves U0 + e: the disturbance has the level DL, the
+// report says so in one line after the parameters, and the data file's last
+// block (the Gauss step's right-hand side) is the noisy U. One seed gives the
+// same bits every time.
+TEST_F(Calculation, NoiseOfTheRightHandSideIsWhatTheRunSolves) {
+  ParamTexts t;
+  t.noiseSeed = "1";
+  t.de = "0.000001";
+  DOCALC(t, state_, dir_);
+  const ProblemVars& v = state_.vars;
+  ASSERT_TRUE(state_.noise.has_value());
+  ASSERT_EQ(state_.Unoisy.size(), 30);
+  const long double HX = 4.0L / 29.0L;
+  long double sum = 0.0L;
+  for (int j = 1; j <= 30; ++j) {
+    const long double e = state_.Unoisy[j] - v.U0[j];
+    sum += e * e;
+  }
+  // The level to the rounding of U0 + e (a relative 2^-64 of U0 in each e).
+  EXPECT_NEAR(HX * sum, 1e-6L, 1e-15L * 1e-6L);
+  EXPECT_EQ(Line(20), " Режим поиска:                          C1=1.001");
+  EXPECT_EQ(Line(21), "Шум: seed=1, ||e|| = 1.000000E-0003");
+  EXPECT_EQ(Line(22), std::string(76, '=') + "v");
+
+  const std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 974u);
+  for (int j = 1; j <= 30; ++j) EXPECT_EQ(lines[943 + j], RealToSci(23, state_.Unoisy[j])) << j;
+  ASSERT_TRUE(state_.errorZ.has_value());
+  ASSERT_TRUE(state_.errorZG.has_value());
+
+  // The same seed again, elsewhere: the same bits; another seed: other ones.
+  ScopedTempDir other("docalc2");
+  CalcState again, seed2;
+  DOCALC(t, again, other.path());
+  EXPECT_TRUE(SameBits(again.Unoisy, state_.Unoisy));
+  EXPECT_TRUE(SameBits(again.vars.Z, v.Z));
+  EXPECT_TRUE(SameBits(again.gauss.ZG, state_.gauss.ZG));
+  EXPECT_EQ(again.report, state_.report);
+  t.noiseSeed = "2";
+  DOCALC(t, seed2, other.path());
+  EXPECT_FALSE(SameBits(seed2.Unoisy, state_.Unoisy));
+}
+
+// Operator noise: the solver and the data file (the Gauss step's matrix) get
+// the same A + E, the one OperatorNoise makes from the seed; the solution is
+// that of REGSOL on A + E and U0 + e, to the bit.
+TEST_F(Calculation, OperatorNoiseIsTheSameForTheSolverAndTheGaussStep) {
+  ParamTexts t;
+  t.noiseSeed = "7";
+  t.operatorNoise = "1";
+  t.h = "0.000001";
+  DOCALC(t, state_, dir_);
+  const ProblemVars& v = state_.vars;
+  ASSERT_TRUE(state_.noise.has_value());
+  EXPECT_TRUE(state_.noise->op);
+  EXPECT_NEAR(state_.noise->opNorm, 1e-3L, 1e-15L);
+  EXPECT_NE(Line(21).find(", ||E|| = 1.000000E-0003"), std::string::npos) << Line(21);
+
+  const long double HS = 1.0L / 29.0L, HX = 4.0L / 29.0L;
+  RealVector A(900), U(30), Z(30), WORK(RegsolWorkLength(30, 30));
+  NoiseReport report;
+  FpClear();
+  OPMATR(A, 0.0L, 1.0L, -2.0L, 2.0L, 30, 30);
+  OperatorNoise(7, v.H, HS, HX, 30, 30, A, report);
+  const std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 974u);
+  for (int k = 1; k <= 900; ++k) ASSERT_EQ(lines[43 + k], RealToSci(23, A[k])) << k;
+
+  RightHandSideNoise(7, v.DL, HX, 30, v.U0, U, report);
+  EXPECT_TRUE(SameBits(U, state_.Unoisy));
+  const std::function<void(RealView)> addE = [&](RealView WA) {
+    NoiseReport ignored;
+    OperatorNoise(7, v.H, HS, HX, 30, 30, WA, ignored);
+  };
+  long double AN2 = 0.0L, ALFA = 0.0004L, AMU = 0.0L, ALP = 0.0004L;
+  int IERR = -1;
+  REGSOL(U, 0.0L, 1.0L, -2.0L, 2.0L, 30, 30, Z, AN2, v.DL, v.H, v.C1, v.IMAX, ALFA, WORK,
+         RegsolWorkLength(30, 30), IERR, AMU, v.C2, ALP, v.EPSF, &addE);
+  FpCheck();
+  EXPECT_TRUE(SameBits(Z, v.Z));
+  EXPECT_EQ(ALFA, v.ALFA);
+  EXPECT_EQ(AN2, v.AN2);
+}
+
+// A study runs when a range is given (or asked for), on the run's workspace;
+// without one there is none.
+TEST_F(Calculation, StudyRunsWhenAsked) {
+  ParamTexts t;
+  t.studyPoints = "21";
+  DOCALC(t, state_, dir_);
+  ASSERT_TRUE(state_.study.has_value());
+  EXPECT_EQ(state_.study->sweep.size(), 21u);
+  ASSERT_EQ(state_.study->rules.size(), static_cast<std::size_t>(kRuleCount));
+  EXPECT_EQ(state_.study->rules[0].point.alpha, state_.vars.ALFA);
+  EXPECT_EQ(state_.study->rules[0].point.error, *state_.errorZ);
+  EXPECT_FALSE(state_.noise.has_value());
+
+  DOCALC(ParamTexts{}, state_, dir_);
+  EXPECT_FALSE(state_.study.has_value());
+  DOCALC(ParamTexts{}, state_, dir_, nullptr, true);
+  ASSERT_TRUE(state_.study.has_value());
+  EXPECT_EQ(state_.study->sweep.size(), 141u);
 }
 
 // Parameters the run cannot use are refused before anything is written:

@@ -1,12 +1,17 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "run/runcalc.h"
 
+#include <cstdint>
+#include <functional>
+
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
 #include "problem/progress.h"
 #include "run/report.h"
 #include "solver/regsol.h"
+#include "study/noise.h"
+#include "study/study_text.h"
 
 namespace solva {
 namespace {
@@ -20,7 +25,8 @@ std::string GaussSkippedLine(int N, int M) {
          ", n=" + IntToStr(N);
 }
 
-void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileWriter& file) {
+void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileWriter& file,
+             const RunNoise& noise) {
   ProblemVars& v = state.vars;
   ReportLines& r = state.report;
   const long double ALPn = v.ALP;
@@ -34,6 +40,17 @@ void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileW
   FpCheck();
   v.HS = (v.b - v.a) / (v.N - 1);
   FpCheck();
+
+  // The noise: the disturbed operator A + E replaces the run's A (WORK keeps
+  // the exact one for U0 = A*Z0); the step of the x grid is REGSOL's.
+  NoiseReport noiseReport;
+  noiseReport.seed = noise.seed;
+  const long double HX = (v.d - v.c) / (static_cast<long double>(v.M) - 1.0L);
+  FpCheck();
+  if (noise.op) {
+    OperatorNoise(noise.seed, v.H, v.HS, HX, v.N, v.M, A, noiseReport);
+    FpCheck();
+  }
 
   file.WriteReal(v.a, " - a");
   file.WriteReal(v.b, " - b");
@@ -50,6 +67,14 @@ void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileW
   MATVEC(v.WORK, v.Z0, v.U0, v.N, v.M);
   FpCheck();
   state.u0Ready = true;
+  // The right-hand side that is solved: U0, or U0 + e.
+  RealView U = v.U0;
+  if (noise.rhs) {
+    RightHandSideNoise(noise.seed, v.DL, HX, v.M, v.U0, state.Unoisy, noiseReport);
+    FpCheck();
+    U = state.Unoisy;
+  }
+  if (noise.rhs || noise.op) state.noise = noiseReport;
 
   // Header and the parameters as typed.
   REPORT(r, " ");
@@ -72,6 +97,7 @@ void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileW
   REPORT(r, " Нач. знач. параметра регуляризации:    al=" + texts.al);
   REPORT(r, " Максимум итераций в методе хорд:     Imax=" + texts.imax);
   REPORT(r, " Режим поиска:                          C1=" + texts.c1);
+  if (state.noise) REPORT(r, NoiseLine(*state.noise));
   REPORT(r, std::string(76, '=') + "v");
   REPORT(r, " ");
   REPORT(r, "Правая часть, соответствующая точному решению - U0 [1..M]    (A * Z0 = U0 ) :");
@@ -121,8 +147,16 @@ void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileW
   REPORT(r, " ");
   REPORT(r, "Приближенное решение - Z [1..N]  ( A * Z ~ U0 ) :");
 
-  REGSOL(v.U0, v.a, v.b, v.c, v.d, v.N, v.M, v.Z, v.AN2, v.DL, v.H, v.C1, v.IMAX, v.ALFA,
-         v.WORK, v.NWORK, v.IERR, v.AMU, v.C2, v.ALP, v.EPSF);
+  // With operator noise REGSOL solves with the run's A + E: its own OPMATR
+  // gives the bits of the run's OPMATR, so copying A + E over it is adding
+  // the same E.
+  const std::int64_t NM = static_cast<std::int64_t>(v.N) * v.M;
+  const std::function<void(RealView)> useNoisyOperator = [&A, NM](RealView WA) {
+    for (std::int64_t k = 1; k <= NM; ++k) WA[k] = A[k];
+  };
+  REGSOL(U, v.a, v.b, v.c, v.d, v.N, v.M, v.Z, v.AN2, v.DL, v.H, v.C1, v.IMAX, v.ALFA,
+         v.WORK, v.NWORK, v.IERR, v.AMU, v.C2, v.ALP, v.EPSF,
+         noise.op ? &useNoisyOperator : nullptr);
   FpCheck();
   state.curves.Z = &v.Z;
 
@@ -165,7 +199,7 @@ void RUNCALC(const ParamTexts& texts, CalcState& state, RealVector& A, DataFileW
 
   Checkpoint(CalcPhase::kDataWrite);
   file.WriteReals(A, static_cast<std::int64_t>(v.N) * v.M);
-  file.WriteReals(v.U0, v.M);
+  file.WriteReals(U, v.M);
   file.Close();
 }
 

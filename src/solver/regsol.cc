@@ -41,7 +41,8 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
             const long double& d, const int& N, const int& M, RealView Z, long double& AN2,
             const long double& DL, const long double& H, const long double& C1, const int& IMAX,
             long double& ALFA, RealView WORK, const std::int64_t& NWORK, int& IERR,
-            long double& AMU, const long double& C2, long double& ALP, const long double& EPSF) {
+            long double& AMU, const long double& C2, long double& ALP, const long double& EPSF,
+            const std::function<void(RealView A)>* operatorHook) {
   // The error bounds are the roots of the given squares; a negative level is
   // an invalid operation right here.
   const long double SQDL = sqrtl(DL);
@@ -92,6 +93,10 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
   // Preparation: operator, standard form, bidiagonal reduction.
   OPMATR(A, a, b, c, d, N, M);
   FpCheck();
+  if (operatorHook != nullptr) {
+    (*operatorHook)(A);
+    FpCheck();
+  }
   STBMAT(CD, CE, N, 1.0L / (HS * HS));
   FpCheck();
   STBFAC(CD, CE, SD, SE, N);

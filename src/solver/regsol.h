@@ -3,6 +3,7 @@
 #define SOLVA_SOLVER_REGSOL_H_
 
 #include <cstdint>
+#include <functional>
 
 #include "problem/realvec.h"
 
@@ -68,6 +69,11 @@ std::int64_t RegsolWorkLength(int N, int M);
 //   C2     in   >= 1 runs AUMINM in every pass
 //   ALP    in/out start and final point of AUMINM
 //   EPSF   in   AUMINM's tolerance on the function value
+//   operatorHook  in  optional; when given, called once with the operator
+//                matrix [1..M*N] right after OPMATR builds it (row j for the x
+//                point j, element (j,i) at (j-1)*N + i) and may change it: the
+//                solve then uses that matrix (a disturbed operator A + E in a
+//                study). Null (the default) leaves the computation as it is.
 // Checks in this order, each returning at once: sqrt(DL) and sqrt(H) (a
 // negative level is a floating-point fault), the workspace (64), the shape
 // M >= N >= 1 (71); IERR is the only output written by 64 and 71.
@@ -78,7 +84,8 @@ void REGSOL(RealView U, const long double& a, const long double& b, const long d
             const long double& d, const int& N, const int& M, RealView Z, long double& AN2,
             const long double& DL, const long double& H, const long double& C1, const int& IMAX,
             long double& ALFA, RealView WORK, const std::int64_t& NWORK, int& IERR,
-            long double& AMU, const long double& C2, long double& ALP, const long double& EPSF);
+            long double& AMU, const long double& C2, long double& ALP, const long double& EPSF,
+            const std::function<void(RealView A)>* operatorHook = nullptr);
 
 }  // namespace solva
 

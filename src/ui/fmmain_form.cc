@@ -554,6 +554,7 @@ void fmMain::ConnectSignals() {
   // with the value that the calculation will use.
   for (const auto& row : kProblemTextRows) {
     QLineEdit* field = findChild<QLineEdit*>(row.control);
+    if (field == nullptr) continue;  // a parameter the window has no field for yet
     connect(field, &QLineEdit::textChanged, this, [field] { MarkPartlyRead(field); });
   }
   for (QComboBox* list : {cbMethod, cbEquatS}) {
@@ -579,7 +580,11 @@ void fmMain::ConnectSignals() {
 
 ParamTexts fmMain::ReadParamTexts() const {
   ParamTexts t;
-  for (const auto& row : kProblemTextRows) t.*row.member = Std(findChild<QLineEdit*>(row.control));
+  // A parameter the window has no field for (the study's) keeps its default,
+  // which leaves that part of the calculation off.
+  for (const auto& row : kProblemTextRows) {
+    if (const QLineEdit* field = findChild<QLineEdit*>(row.control)) t.*row.member = Std(field);
+  }
   for (const auto& row : kProblemChoiceRows)
     t.*row.member = findChild<QComboBox*>(row.control)->currentIndex();
   return t;
