@@ -370,12 +370,13 @@ TEST_F(Cli, StudyWritesTheSweepAndTheRules) {
       << out_;
   EXPECT_EQ(json.find("\"noise\""), std::string::npos);
 
-  // Without the study's options: no study in the JSON, no table.
+  // Without the study's options the JSON is a plain run's: no study, no
+  // errors, no table.
   ASSERT_EQ(Run({"--json", "plain.json"}), 0) << err_;
   const std::string plain = Slurp(dir_ + "/plain.json");
   EXPECT_EQ(plain.find("\"study\""), std::string::npos);
   EXPECT_EQ(plain.find("\"Unoisy\""), std::string::npos);
-  EXPECT_NE(plain.find("\"errorZG\": "), std::string::npos);
+  EXPECT_EQ(plain.find("\"errorZG\": "), std::string::npos);
   EXPECT_EQ(out_.find("Правило"), std::string::npos);
 }
 

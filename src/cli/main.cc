@@ -104,7 +104,8 @@ std::string JsonStudy(const StudyResult& study, const StudyOptions& options) {
 }
 
 // The results as JSON text: one member a line. The members of the noise and
-// the study are there only when the run had them.
+// the study, and the errors against the exact solution, are there only when
+// the run had noise or a study.
 std::string JsonText(const CalcState& s, const std::string& fault) {
   const ProblemVars& v = s.vars;
   std::vector<std::pair<std::string, std::string>> members;
@@ -115,8 +116,12 @@ std::string JsonText(const CalcState& s, const std::string& fault) {
   const std::pair<const char*, long double> scalars[] = {
       {"ALFA", v.ALFA}, {"AN2", v.AN2}, {"AMU", v.AMU}, {"ALP", v.ALP}, {"GCOND", s.gauss.GCOND}};
   for (const auto& [name, x] : scalars) members.emplace_back(name, JsonReal(x));
-  members.emplace_back("errorZ", JsonOptional(s.errorZ));
-  members.emplace_back("errorZG", JsonOptional(s.errorZG));
+  // The errors against the exact solution belong to a study: a plain run's
+  // JSON stays as it always was.
+  if (s.noise || s.study) {
+    members.emplace_back("errorZ", JsonOptional(s.errorZ));
+    members.emplace_back("errorZG", JsonOptional(s.errorZG));
+  }
   if (s.noise) members.emplace_back("noise", JsonNoise(*s.noise));
   if (s.study) members.emplace_back("study", JsonStudy(*s.study, s.studyOptions));
   members.emplace_back("Z0", JsonVector(s.curves.Z0, v.N));
