@@ -42,7 +42,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("solva"));
   QApplication::setWindowIcon(solva::HandshakeIcon());
   // The main window creates the author and about windows, hidden.
-  solva::fmMain window;
+  QCoreApplication::setOrganizationName(QStringLiteral("SOLVA"));
+  QCoreApplication::setApplicationName(QStringLiteral("solva"));
+  solva::fmMain window(nullptr, /*withStudy=*/true);
   window.show();
   return app.exec();
 }
