@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPainter>
@@ -36,20 +37,29 @@ struct DecadeRange {
     hi = std::max(hi, v);
   }
   bool Valid() const { return hi > 0.0; }
-  double Low() const { return Valid() ? std::pow(10.0, std::floor(std::log10(lo))) : 1e-3; }
+  // Decades between two labels: at most about six labels on an axis.
+  int Step() const {
+    if (!Valid()) return 1;
+    const double decades = std::ceil(std::log10(hi)) - std::floor(std::log10(lo));
+    return std::max(1, static_cast<int>(std::ceil(decades / 6.0)));
+  }
+  double Low() const {
+    if (!Valid()) return 1e-3;
+    return std::pow(10.0, std::floor(std::floor(std::log10(lo)) / Step()) * Step());
+  }
   double High() const {
     if (!Valid()) return 1.0;
-    double h = std::pow(10.0, std::ceil(std::log10(hi)));
-    return h > Low() ? h : Low() * 10.0;
+    double h = std::pow(10.0, std::ceil(std::ceil(std::log10(hi)) / Step()) * Step());
+    return h > Low() ? h : Low() * std::pow(10.0, Step());
   }
 };
 
 QLogValueAxis* LogAxis(const QString& title, const DecadeRange& range) {
   auto* axis = new QLogValueAxis;
   axis->setTitleText(title);
-  axis->setBase(10.0);
+  axis->setBase(std::pow(10.0, range.Step()));
   axis->setLabelFormat(QStringLiteral("%.0e"));
-  axis->setMinorTickCount(8);
+  axis->setMinorTickCount(range.Step() == 1 ? 8 : range.Step() - 1);
   axis->setRange(range.Low(), range.High());
   return axis;
 }
@@ -70,6 +80,9 @@ QChart* NewChart(const QString& title) {
   chart->setTitleFont(titleFont);
   chart->legend()->setVisible(true);
   chart->legend()->setAlignment(Qt::AlignBottom);
+  QFont legendFont = chart->legend()->font();
+  legendFont.setPointSizeF(8.0);
+  chart->legend()->setFont(legendFont);
   chart->setBackgroundRoundness(0);
   chart->setMargins(QMargins(4, 4, 4, 4));
   return chart;
@@ -158,12 +171,15 @@ QChart* MakeLCurveChart(const StudyResult& study) {
     mark->setPointLabelsColor(RuleColor(k).darker(140));
     mark->setPointLabelsClipping(false);
     Attach(chart, mark, x, y);
+    // The point's label names the rule; the legend keeps to the curve.
+    for (QLegendMarker* m : chart->legend()->markers(mark)) m->setVisible(false);
   }
   return chart;
 }
 
 QChart* MakeAlfaChart(const StudyResult& study) {
   QChart* chart = NewChart(QStringLiteral("Величины в зависимости от ALFA"));
+  chart->legend()->setAlignment(Qt::AlignRight);
   DecadeRange rx, ry;
   for (const AlfaPoint& p : study.sweep) {
     rx.Add(Shown(p.alpha));
@@ -196,7 +212,7 @@ QChart* MakeAlfaChart(const StudyResult& study) {
   }
   for (const RuleResult& r : study.rules) {
     const int k = static_cast<int>(r.rule);
-    QLineSeries* line = Curve(QString::fromUtf8(RuleName(r.rule)) + QStringLiteral(": ALFA"),
+    QLineSeries* line = Curve(QStringLiteral("ALFA: ") + QString::fromUtf8(RuleName(r.rule)),
                               RuleColor(k), 1.5, Qt::DashLine);
     const double px = Shown(r.point.alpha);
     if (Positive(px)) {

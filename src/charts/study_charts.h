@@ -24,10 +24,13 @@ namespace solva {
 // Series names (the legends, and what tests look for):
 //   L-curve chart:  "L-кривая" (residual, norm) over the sweep, then one
 //                   scatter series a rule, named RuleName(rule), one point at
-//                   (residual, norm) of the rule's ALFA, labelled with the name.
+//                   (residual, norm) of the rule's ALFA, labelled with the name
+//                   (the label names it; its legend entry is hidden).
 //   ALFA chart:     "Невязка", "|RHO|", "Ошибка", "GCV" over the sweep
 //                   (x = ALFA), then one two-point vertical line a rule at its
-//                   ALFA, named "<rule name>: ALFA".
+//                   ALFA, named "ALFA: <rule name>". |RHO| is shown since RHO
+//                   changes sign where the generalized discrepancy vanishes:
+//                   on the logarithmic axis that root is a sharp dip.
 //   Solution chart: "Точное решение", "Решение при ALFA расчёта",
 //                   "Решение: <rule name>" (when given), "Решение по Гауссу"
 //                   (when given and shown, on its own axis at the right).

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "problem/fpfault.h"
@@ -18,9 +19,13 @@ struct BadSession {
   QString message;
 };
 
+// Qt's own formatting takes a long double as a double; the C library's
+// keeps every bit.
 QJsonValue Real(long double v) {
   FpFlagsKeeper keep;
-  return QString::asprintf("%.21Lg", v);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.21Lg", v);
+  return QString::fromLatin1(text);
 }
 
 long double ReadReal(const QJsonValue& value, const char* what) {

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,9 +28,12 @@
 namespace solva {
 namespace {
 
+// The C library's formatting (Qt's would pass a long double as a double).
 QString Real(const char* format, long double v) {
   FpFlagsKeeper keep;
-  return QString::asprintf(format, v);
+  char text[64];
+  std::snprintf(text, sizeof text, format, v);
+  return QString::fromLatin1(text);
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, const char* text, int width) {
@@ -211,6 +215,7 @@ void StudyPage::FillTable() {
     const RuleResult& r = study_->result.rules[k];
     auto* name = new QTableWidgetItem(QString::fromUtf8(RuleName(r.rule)));
     name->setData(Qt::UserRole, name->text());
+    if (k == best) name->setText(QStringLiteral("★ ") + name->text());
     twRules->setItem(k, 0, name);
     for (int c = 0; c < 4; ++c) {
       const long double v = kRuleColumns[c].value(r);
