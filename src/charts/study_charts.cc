@@ -98,7 +98,6 @@ QLineSeries* Curve(const QString& name, QColor color, qreal width, Qt::PenStyle 
   auto* series = new QLineSeries;
   series->setName(name);
   QPen pen(color, width, style, Qt::RoundCap, Qt::RoundJoin);
-  pen.setCosmetic(true);
   series->setPen(pen);
   return series;
 }
