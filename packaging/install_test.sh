@@ -97,7 +97,7 @@ desktop=$prefix/share/applications/solva.desktop
 if [ ! -s "$desktop" ]; then
   fail "no desktop entry"
 else
-  exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | head -n 1)
   icon_name=$(sed -n 's/^Icon=//p' "$desktop")
   [ -x "$prefix/bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', not installed"
   [ -s "$icons/48x48/apps/$icon_name.png" ] || fail "the desktop entry's icon '$icon_name' is not installed"

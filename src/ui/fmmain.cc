@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "problem/fpfault.h"
 #include "qtcanvas/qimage_canvas.h"
 #include "solver/ierr_text.h"
+#include "charts/study_charts.h"
 #include "ui/calcrun.h"
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
@@ -97,6 +99,7 @@ void fmMain::FinishCalculation() {
   ShowRunning(false);
 
   if (job->outcome == CalcJob::Outcome::kCancelled) {
+    studyAfterCalc_ = false;
     lbStatus->setText(QString::fromUtf8(kCancelledMessage));
     return;
   }
@@ -119,12 +122,26 @@ void fmMain::FinishCalculation() {
   if (!fault) status += QStringLiteral(". ") + Utf8(IerrText(state_.vars.IERR));
   lbStatus->setText(status);
   pbDrawArea->update();
-  if (fault) reportError_(job->error);
+  // A study belongs to the calculation it was made of.
+  if (tsStudy != nullptr) {
+    study_.reset();
+    tsStudy->ShowStudy(nullptr, SolutionsFromState(state_));
+  }
+  if (fault) {
+    studyAfterCalc_ = false;
+    reportError_(job->error);
+    return;
+  }
+  if (studyAfterCalc_) {
+    studyAfterCalc_ = false;
+    StartStudy();
+  }
 }
 
 void fmMain::ShowRunning(bool running) {
   bbCalcul->setEnabled(!running);
   StartCalculate1->setEnabled(!running);
+  if (tsStudy != nullptr) tsStudy->studyButton()->setEnabled(!running);
   bbStop->setVisible(running);
   StopCalculate1->setEnabled(running);
   prProgress->setVisible(running);
@@ -138,6 +155,13 @@ void fmMain::ShowRunning(bool running) {
 }
 
 void fmMain::UpdateProgress() {
+  if (studyJob_ != nullptr) {
+    const int total = studyJob_->total.load(), done = studyJob_->done.load();
+    prProgress->setValue(total > 0 ? static_cast<int>(1000LL * done / total) : 0);
+    lbStatus->setText(QStringLiteral("Исследование: точка %1 из %2   ").arg(done).arg(total) +
+                      Seconds(runClock_.elapsed()) + QStringLiteral(" с"));
+    return;
+  }
   if (job_ == nullptr) return;
   const Progress::Snapshot s = job_->progress.Read();
   prProgress->setValue(s.permille);
@@ -147,9 +171,16 @@ void fmMain::UpdateProgress() {
 
 void fmMain::StopCalculate1Click() {
   if (job_ != nullptr) job_->progress.RequestCancel();
+  if (studyJob_ != nullptr) studyJob_->cancel.store(true);
 }
 
 void fmMain::StopAndWait() {
+  studyAfterCalc_ = false;
+  if (studyWorker_ != nullptr) {
+    studyJob_->cancel.store(true);
+    studyWorker_->wait();
+    FinishStudy();
+  }
   if (worker_ == nullptr) return;
   job_->progress.RequestCancel();
   worker_->wait();
@@ -164,6 +195,7 @@ void fmMain::waitForCalculation() {
 
 void fmMain::closeEvent(QCloseEvent* event) {
   StopAndWait();
+  if (withStudy_) QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).setValue("geometry", saveGeometry());
   QMainWindow::closeEvent(event);
 }
 

@@ -3,13 +3,17 @@
 #define SOLVA_UI_FMMAIN_H_
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "plot/plot.h"
 #include "run/docalc.h"
+#include "ui/studypage.h"
+#include "ui/studyrun.h"
 
 class QAction;
 class QCheckBox;
@@ -17,6 +21,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -25,6 +30,7 @@ class QTimer;
 class QTabWidget;
 class QWidget;
 class FmMainTest;
+class StudyPageTest;
 
 namespace solva {
 
@@ -43,11 +49,15 @@ class fmMain : public QMainWindow {
   Q_OBJECT
   // The window's tests drive the handlers and look at the controls.
   friend class ::FmMainTest;
+  friend class ::StudyPageTest;
 
  public:
   // Builds the window, then (as the program start does) the hidden author
-  // and about windows.
-  explicit fmMain(QWidget* parent = nullptr);
+  // and about windows. `withStudy` adds the study page "Исследование", the
+  // working File menu (save, load, recent files, export, reset) and the
+  // remembered window size and folder; without it the window is exactly the
+  // four-page form with its inert File items.
+  explicit fmMain(QWidget* parent = nullptr, bool withStudy = false);
   ~fmMain() override;
 
   // Shows an error message to the user. The default is the standard error
@@ -62,6 +72,38 @@ class fmMain : public QMainWindow {
   // (its results adopted, as the window does when the run's end arrives).
   bool calculationRunning() const { return worker_ != nullptr; }
   void waitForCalculation();
+
+  // The study page's settings as texts (the seam to the parameter table).
+  StudyPageSettings ReadStudySettings() const;
+  // The study shown, if any.
+  const StudyView* study() const { return study_ ? &*study_ : nullptr; }
+  bool studyRunning() const { return studyWorker_ != nullptr; }
+  // Waits for a running study, and for a calculation that a study waits
+  // for, and adopts their results.
+  void waitForStudy();
+
+  // Chooses a file for the File menu's items: `save` for a file to write,
+  // else one to read. "" cancels. The default is the file dialog; tests put
+  // in a function that answers at once.
+  using FileChooser = std::function<QString(bool save, const QString& caption,
+                                            const QString& filter, const QString& suggested)>;
+  void setFileChooser(FileChooser chooser);
+
+  // The session: written to / read from `path`; false after an error that
+  // was reported (a refused file changes nothing).
+  bool saveSession(const QString& path);
+  bool loadSession(const QString& path);
+
+  // What File > Export writes.
+  enum class ExportKind {
+    kReport, kPlotPng, kPlotSvg, kLCurvePng, kLCurveSvg, kAlfaPng, kAlfaSvg,
+    kSolutionsPng, kSolutionsSvg, kSweepCsv
+  };
+  // Writes one export to `path`; "" or the message (not reported).
+  QString exportTo(ExportKind kind, const QString& path);
+  // The size of exported charts (logical pixels) and their pixel ratio.
+  static constexpr int kChartWidth = 900, kChartHeight = 600;
+  static constexpr qreal kChartPixelRatio = 2.0;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -90,6 +132,27 @@ class fmMain : public QMainWindow {
   void UpdateProgress();
   // Stops the calculation, if one runs, and waits for its thread.
   void StopAndWait();
+
+  // The study page (fmmain_study.cc).
+  void bbStudyClick();
+  void StartStudy();
+  void FinishStudy();
+  void ShowStudyPage();
+  void Save1Click();
+  void SaveAs1Click();
+  void Load1Click();
+  void ResetParams1Click();
+  void ExportClick(ExportKind kind);
+  void UpdateRecentMenu();
+  void RememberFile(const QString& path);
+  QString ChooseFile(bool save, const QString& caption, const QString& filter,
+                     const QString& suggested);
+  // The fields of a session: every parameter, drawing and study control by
+  // its name; applying checks every entry first and changes nothing when
+  // one does not fit ("" or the message).
+  QJsonObject CollectFields() const;
+  QString ApplyFields(const QJsonObject& fields, bool apply);
+  void RestoreDefaults();
 
   // Why the plot is drawn: an explicit drawing (a click into the area or the
   // plot command) reports every error; a paint reports an error only when it
@@ -189,6 +252,17 @@ class fmMain : public QMainWindow {
 
   CalcState state_;
   PlotGeometry geom_;
+
+  // The study page and what belongs to it (only with withStudy).
+  bool withStudy_ = false;
+  StudyPage* tsStudy = nullptr;
+  std::optional<StudyView> study_;
+  QThread* studyWorker_ = nullptr;
+  std::shared_ptr<StudyJob> studyJob_;
+  bool studyAfterCalc_ = false;
+  QString sessionPath_;
+  QMenu* recentMenu_ = nullptr;
+  FileChooser chooseFile_;
   ErrorReporter reportError_;
   // The message of the last drawing error reported; a paint that fails with
   // the same message stays silent, so that closing the error box (which may

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonObject>
+#include <QMenu>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QGroupBox>
@@ -216,7 +218,7 @@ void MarkPartlyRead(QLineEdit* field) {
 
 }  // namespace
 
-fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
+fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy_(withStudy) {
   setObjectName("fmMain");
   setWindowTitle("SOLVA");
   setWindowIcon(DishIcon());
@@ -241,6 +243,10 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   pcPage->addTab(BuildResultPage(), QStringLiteral("   Отчет  "));
   pcPage->addTab(BuildDrawingPage(), QStringLiteral("  График   "));
   pcPage->addTab(BuildDrawSetPage(), QStringLiteral("  Графические параметры  "));
+  if (withStudy_) {
+    tsStudy = new StudyPage(this);
+    pcPage->addTab(tsStudy, QStringLiteral("  Исследование  "));
+  }
   // All four tabs stay in view: the page control is at least as wide as they are.
   pcPage->setUsesScrollButtons(false);
   pcPage->setElideMode(Qt::ElideNone);
@@ -277,6 +283,8 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
                                     screen->availableGeometry()));
   }
 
+  if (withStudy_) ShowStudyPage();
+
   // The secondary windows: the author window first, then the about window.
   autor = new fmAutor(this);
   about = new fmAbout(this);
@@ -302,9 +310,43 @@ void fmMain::BuildMenu() {
   };
 
   QMenu* file = addMenu("File1", "File");
-  addItem(file, "Save1", "Save", nullptr);
-  addItem(file, "SaveAs1", "Save As ...", nullptr);
-  addItem(file, "Load1", "Load", nullptr);
+  // With the study page the session items work; without it they stay inert.
+  QAction* save = addItem(file, "Save1", "Save", withStudy_ ? &fmMain::Save1Click : nullptr);
+  QAction* saveAs = addItem(file, "SaveAs1", "Save As ...", withStudy_ ? &fmMain::SaveAs1Click : nullptr);
+  QAction* load = addItem(file, "Load1", "Load", withStudy_ ? &fmMain::Load1Click : nullptr);
+  if (withStudy_) {
+    save->setShortcut(QKeySequence::Save);
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    load->setShortcut(QKeySequence::Open);
+    recentMenu_ = file->addMenu(QStringLiteral("Последние файлы"));
+    recentMenu_->setObjectName("Recent1");
+    QMenu* exportMenu = file->addMenu(QStringLiteral("Экспорт"));
+    exportMenu->setObjectName("Export1");
+    struct ExportItem {
+      const char* name;
+      const char* caption;
+      ExportKind kind;
+    };
+    const ExportItem kExports[] = {
+        {"ExportReport1", "Отчёт (текст UTF-8) ...", ExportKind::kReport},
+        {"ExportPlotPng1", "График (PNG) ...", ExportKind::kPlotPng},
+        {"ExportPlotSvg1", "График (SVG) ...", ExportKind::kPlotSvg},
+        {"ExportLCurvePng1", "L-кривая (PNG) ...", ExportKind::kLCurvePng},
+        {"ExportLCurveSvg1", "L-кривая (SVG) ...", ExportKind::kLCurveSvg},
+        {"ExportAlfaPng1", "Величины от ALFA (PNG) ...", ExportKind::kAlfaPng},
+        {"ExportAlfaSvg1", "Величины от ALFA (SVG) ...", ExportKind::kAlfaSvg},
+        {"ExportSolutionsPng1", "Решения (PNG) ...", ExportKind::kSolutionsPng},
+        {"ExportSolutionsSvg1", "Решения (SVG) ...", ExportKind::kSolutionsSvg},
+        {"ExportSweepCsv1", "Перебор ALFA (CSV) ...", ExportKind::kSweepCsv},
+    };
+    for (const ExportItem& e : kExports) {
+      QAction* action = exportMenu->addAction(QString::fromUtf8(e.caption));
+      action->setObjectName(e.name);
+      const ExportKind kind = e.kind;
+      connect(action, &QAction::triggered, this, [this, kind] { ExportClick(kind); });
+    }
+    addItem(file, "ResetParams1", "Сбросить параметры", &fmMain::ResetParams1Click);
+  }
   file->addSeparator()->setObjectName("N1");
   addItem(file, "Quit1", "Quit", &fmMain::Quit1Click)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -578,15 +620,87 @@ void fmMain::ConnectSignals() {
   }
 }
 
+QJsonObject fmMain::CollectFields() const {
+  QJsonObject fields;
+  QList<QWidget*> pages = {tsParamSet, tsDrawSet};
+  if (tsStudy != nullptr) pages << tsStudy;
+  for (QWidget* page : pages) {
+    for (const QLineEdit* field : page->findChildren<QLineEdit*>()) {
+      // The size fields follow the drawing area; they are not settings.
+      if (field == meWkSizeX || field == meWkSizeY) continue;
+      fields[field->objectName()] = field->text();
+    }
+    for (const QCheckBox* box : page->findChildren<QCheckBox*>()) fields[box->objectName()] = box->isChecked();
+    for (const QComboBox* list : page->findChildren<QComboBox*>())
+      fields[list->objectName()] = list->currentIndex();
+  }
+  return fields;
+}
+
+QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
+  QList<QWidget*> pages = {tsParamSet, tsDrawSet};
+  if (tsStudy != nullptr) pages << tsStudy;
+  auto find = [&pages](const QString& name) -> QWidget* {
+    for (QWidget* page : pages)
+      if (QWidget* w = page->findChild<QWidget*>(name)) return w;
+    return nullptr;
+  };
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    QWidget* w = find(it.key());
+    const QJsonValue v = it.value();
+    if (auto* field = qobject_cast<QLineEdit*>(w); field && field != meWkSizeX && field != meWkSizeY && v.isString()) {
+      if (apply) field->setText(v.toString());
+    } else if (auto* box = qobject_cast<QCheckBox*>(w); box && v.isBool()) {
+      if (apply) box->setChecked(v.toBool());
+    } else if (auto* list = qobject_cast<QComboBox*>(w);
+               list && v.isDouble() && v.toInt(-1) >= 0 && v.toInt(-1) < list->count()) {
+      if (apply) list->setCurrentIndex(v.toInt());
+    } else {
+      return QStringLiteral("неизвестное поле или значение: ") + it.key();
+    }
+  }
+  return QString();
+}
+
+void fmMain::RestoreDefaults() {
+  for (const ParamFieldRow& r : kParamRows)
+    findChild<QLineEdit*>(r.field)->setText(DefaultFieldText(r.field, r.text));
+  for (const SettingsRow& r : kSettingsRows) {
+    if (std::string(r.left) == "meWkSizeX") continue;
+    findChild<QLineEdit*>(r.left)->setText(DefaultFieldText(r.left, r.leftText));
+    findChild<QLineEdit*>(r.right)->setText(DefaultFieldText(r.right, r.rightText));
+  }
+  for (const CheckRow& r : kCheckRows) findChild<QCheckBox*>(r.name)->setChecked(DefaultChecked(r.name));
+  cbMethod->setCurrentIndex(0);
+  cbEquatS->setCurrentIndex(0);
+  if (tsStudy != nullptr) {
+    StudyPage fresh;
+    ApplyFields([&fresh] {
+      QJsonObject f;
+      for (const QLineEdit* e : fresh.findChildren<QLineEdit*>()) f[e->objectName()] = e->text();
+      for (const QCheckBox* b : fresh.findChildren<QCheckBox*>()) f[b->objectName()] = b->isChecked();
+      return f;
+    }(), true);
+  }
+}
+
 ParamTexts fmMain::ReadParamTexts() const {
   ParamTexts t;
-  // A parameter the window has no field for (the study's) keeps its default,
-  // which leaves that part of the calculation off.
+  // The fields of the parameters page; a parameter without a field there
+  // (the study's) keeps its default, which leaves that part off.
   for (const auto& row : kProblemTextRows) {
-    if (const QLineEdit* field = findChild<QLineEdit*>(row.control)) t.*row.member = Std(field);
+    if (const QLineEdit* field = tsParamSet->findChild<QLineEdit*>(row.control))
+      t.*row.member = Std(field);
   }
   for (const auto& row : kProblemChoiceRows)
-    t.*row.member = findChild<QComboBox*>(row.control)->currentIndex();
+    t.*row.member = tsParamSet->findChild<QComboBox*>(row.control)->currentIndex();
+  // The study page's noise applies to every calculation; its sweep only to
+  // the study, which the page runs itself.
+  const StudyPageSettings study = ReadStudySettings();
+  if (!study.noiseSeed.empty()) {
+    t.noiseSeed = study.noiseSeed;
+    t.operatorNoise = study.operatorNoise;
+  }
   return t;
 }
 

@@ -29,11 +29,15 @@ void NoDisplay(QtMsgType type, const QMessageLogContext& context, const QString&
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The window opens as it always did; --study adds the study page, the
+  // session files (File > Save, Save As, Load, recent files) and the exports.
+  bool withStudy = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
       std::fputs("solva " SOLVA_VERSION "\n", stdout);
       return 0;
     }
+    if (std::strcmp(argv[i], "--study") == 0) withStudy = true;
   }
   previous_handler = qInstallMessageHandler(NoDisplay);
   QApplication app(argc, argv);
@@ -42,7 +46,9 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("solva"));
   QApplication::setWindowIcon(solva::HandshakeIcon());
   // The main window creates the author and about windows, hidden.
-  solva::fmMain window;
+  QCoreApplication::setOrganizationName(QStringLiteral("SOLVA"));
+  QCoreApplication::setApplicationName(QStringLiteral("solva"));
+  solva::fmMain window(nullptr, withStudy);
   window.show();
   return app.exec();
 }

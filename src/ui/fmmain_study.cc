@@ -1,0 +1,330 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+// The main window's study page, sessions, recent files and exports.
+#include <QAction>
+#include <QChart>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include "charts/study_charts.h"
+#include "problem/progress.h"
+#include "study/study_text.h"
+#include "ui/fmmain.h"
+#include "ui/calcrun.h"
+#include "ui/paintbox.h"
+#include "ui/session.h"
+
+namespace solva {
+namespace {
+
+constexpr int kSyncWaitMs = 300;
+constexpr int kRecentCount = 5;
+
+// The window's remembered settings (size, last folder, recent files).
+QSettings WindowSettings() { return QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")); }
+
+QString WriteText(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+  return QString();
+}
+
+}  // namespace
+
+StudyPageSettings fmMain::ReadStudySettings() const {
+  return tsStudy != nullptr ? tsStudy->ReadStudySettings() : StudyPageSettings{};
+}
+
+void fmMain::setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+QString fmMain::ChooseFile(bool save, const QString& caption, const QString& filter,
+                           const QString& suggested) {
+  if (chooseFile_) return chooseFile_(save, caption, filter, suggested);
+  QSettings settings = WindowSettings();
+  const QString dir = settings.value("lastDir", QDir::homePath()).toString();
+  const QString start = QDir(dir).filePath(suggested);
+  const QString path = save ? QFileDialog::getSaveFileName(this, caption, start, filter)
+                            : QFileDialog::getOpenFileName(this, caption, dir, filter);
+  if (!path.isEmpty()) settings.setValue("lastDir", QFileInfo(path).absolutePath());
+  return path;
+}
+
+void fmMain::ShowStudyPage() {
+  connect(tsStudy, &StudyPage::studyRequested, this, &fmMain::bbStudyClick);
+  // The noise changes the data of every calculation: like a parameter, it
+  // hides the plot of the last one.
+  connect(tsStudy, &StudyPage::noiseChanged, this, &fmMain::meLimUpChange);
+  QSettings settings = WindowSettings();
+  const QByteArray geometry = settings.value("geometry").toByteArray();
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    resize(QSize(1200, 820).expandedTo(minimumSizeHint()));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect avail = screen->availableGeometry();
+      resize(size().boundedTo(avail.size()));
+      setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), avail));
+    }
+  }
+  UpdateRecentMenu();
+}
+
+void fmMain::bbStudyClick() {
+  if (worker_ != nullptr || studyWorker_ != nullptr) return;
+  StudyOptions options;
+  const QString message = tsStudy->ReadStudyOptions(options);
+  if (!message.isEmpty()) {
+    reportError_(message);
+    return;
+  }
+  // A study needs a finished calculation of the parameters as they are now.
+  if (state_.vars.WORK.size() == 0 || !plotShown_) {
+    studyAfterCalc_ = true;
+    bbCalculClick();
+    if (worker_ != nullptr) pcPage->setCurrentWidget(tsStudy);
+    return;
+  }
+  StartStudy();
+}
+
+void fmMain::StartStudy() {
+  pcPage->setCurrentWidget(tsStudy);
+  StudyOptions options;
+  const QString message = tsStudy->ReadStudyOptions(options);
+  QString error = message;
+  std::shared_ptr<StudyJob> job;
+  if (error.isEmpty()) job = MakeStudyJob(state_, options, error);
+  if (job == nullptr) {
+    reportError_(error);
+    return;
+  }
+  studyJob_ = job;
+  studyWorker_ = StartStudyThread(job);
+  connect(studyWorker_, &QThread::finished, this, &fmMain::FinishStudy, Qt::QueuedConnection);
+  runClock_.start();
+  studyWorker_->start();
+  if (studyWorker_->wait(QDeadlineTimer(kSyncWaitMs))) {
+    FinishStudy();
+    return;
+  }
+  ShowRunning(true);
+}
+
+void fmMain::FinishStudy() {
+  if (studyWorker_ == nullptr || !studyWorker_->isFinished()) return;
+  studyWorker_->deleteLater();
+  studyWorker_ = nullptr;
+  const std::shared_ptr<StudyJob> job = std::move(studyJob_);
+  ShowRunning(false);
+  const qint64 ms = runClock_.elapsed();
+  switch (job->outcome) {
+    case StudyJob::Outcome::kCancelled:
+      lbStatus->setText(QStringLiteral("Исследование остановлено"));
+      return;
+    case StudyJob::Outcome::kFault:
+      lbStatus->setText(QStringLiteral("Исследование прервано"));
+      reportError_(job->error);
+      return;
+    default:
+      break;
+  }
+  study_ = std::move(job->view);
+  tsStudy->ShowStudy(&*study_, SolutionsFromState(state_));
+  lbStatus->setText(QStringLiteral("Исследование: %1 точек, %2 мс").arg(study_->result.sweep.size()).arg(ms));
+}
+
+void fmMain::waitForStudy() {
+  waitForCalculation();
+  if (studyWorker_ == nullptr) return;
+  studyWorker_->wait();
+  FinishStudy();
+}
+
+void fmMain::RememberFile(const QString& path) {
+  if (!withStudy_) return;
+  QSettings settings = WindowSettings();
+  QStringList recent = settings.value("recentFiles").toStringList();
+  const QString full = QFileInfo(path).absoluteFilePath();
+  recent.removeAll(full);
+  recent.prepend(full);
+  while (recent.size() > kRecentCount) recent.removeLast();
+  settings.setValue("recentFiles", recent);
+  settings.setValue("lastDir", QFileInfo(full).absolutePath());
+  UpdateRecentMenu();
+}
+
+void fmMain::UpdateRecentMenu() {
+  if (recentMenu_ == nullptr) return;
+  recentMenu_->clear();
+  const QStringList recent = WindowSettings().value("recentFiles").toStringList();
+  int number = 1;
+  for (const QString& path : recent) {
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path));
+    connect(action, &QAction::triggered, this, [this, path] { loadSession(path); });
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+bool fmMain::saveSession(const QString& path) {
+  const bool results = state_.curves.N >= 2 && !state_.report.empty();
+  const QString message =
+      WriteSessionFile(path, CollectFields(), results ? &state_ : nullptr, plotShown_, study());
+  if (!message.isEmpty()) {
+    reportError_(message);
+    return false;
+  }
+  sessionPath_ = path;
+  RememberFile(path);
+  lbStatus->setText(QStringLiteral("Сеанс записан: ") + path);
+  return true;
+}
+
+bool fmMain::loadSession(const QString& path) {
+  if (worker_ != nullptr || studyWorker_ != nullptr) return false;
+  Session session;
+  QString message = ReadSessionFile(path, session);
+  if (message.isEmpty()) {
+    const QString fields = ApplyFields(session.fields, false);
+    if (!fields.isEmpty()) message = path + QStringLiteral(": файл сеанса повреждён: ") + fields;
+  }
+  if (!message.isEmpty()) {
+    reportError_(message);
+    return false;
+  }
+  // Everything checked: now the window takes it over.
+  ApplyFields(session.fields, true);
+  if (session.hasResults) {
+    AdoptCalcState(session.state, state_);
+  } else {
+    state_ = CalcState{};
+  }
+  study_ = std::move(session.study);
+  QStringList lines;
+  for (const std::string& line : state_.report) lines << QString::fromStdString(line);
+  mmOtchet->setPlainText(lines.join(QLatin1Char('\n')));
+  SetPlotShown(session.hasResults && session.plotShown);
+  lastDrawError_.clear();
+  pbDrawArea->update();
+  if (tsStudy != nullptr) tsStudy->ShowStudy(study(), SolutionsFromState(state_));
+  sessionPath_ = path;
+  RememberFile(path);
+  lbStatus->setText(QStringLiteral("Сеанс прочитан: ") + path);
+  return true;
+}
+
+void fmMain::Save1Click() {
+  if (sessionPath_.isEmpty()) {
+    SaveAs1Click();
+    return;
+  }
+  saveSession(sessionPath_);
+}
+
+void fmMain::SaveAs1Click() {
+  const QString path = ChooseFile(true, QStringLiteral("Сохранить сеанс"),
+                                  QStringLiteral("Сеанс SOLVA (*.solva.json);;JSON (*.json)"),
+                                  QStringLiteral("session.solva.json"));
+  if (!path.isEmpty()) saveSession(path);
+}
+
+void fmMain::Load1Click() {
+  const QString path = ChooseFile(false, QStringLiteral("Загрузить сеанс"),
+                                  QStringLiteral("Сеанс SOLVA (*.solva.json *.json);;Все файлы (*)"),
+                                  QString());
+  if (!path.isEmpty()) loadSession(path);
+}
+
+void fmMain::ResetParams1Click() {
+  if (worker_ != nullptr || studyWorker_ != nullptr) return;
+  RestoreDefaults();
+}
+
+QString fmMain::exportTo(ExportKind kind, const QString& path) {
+  auto chart = [this](int which) { return std::unique_ptr<QChart>(tsStudy->BuildChart(which)); };
+  const QSize chartSize(kChartWidth, kChartHeight);
+  switch (kind) {
+    case ExportKind::kReport: {
+      QByteArray text;
+      for (const std::string& line : state_.report) text += QByteArray::fromStdString(line) + '\n';
+      return WriteText(path, text);
+    }
+    case ExportKind::kPlotPng:
+    case ExportKind::kPlotSvg: {
+      pbDrawAreaPaint(DrawReason::kExplicit);
+      const QImage image = pbDrawArea->image();
+      if (kind == ExportKind::kPlotPng) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+          return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+        return QString();
+      }
+      // The plot is drawn pixel by pixel; its SVG carries that picture.
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+      {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(image.size());
+        svg.setViewBox(QRect(QPoint(0, 0), image.size()));
+        QPainter painter(&svg);
+        painter.drawImage(QPoint(0, 0), image);
+      }
+      if (!file.commit())
+        return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+      return QString();
+    }
+    case ExportKind::kLCurvePng:
+      return tsStudy ? SaveChartPng(*chart(0), path, chartSize, kChartPixelRatio) : QStringLiteral("Нет страницы исследования");
+    case ExportKind::kLCurveSvg:
+      return tsStudy ? SaveChartSvg(*chart(0), path, chartSize) : QStringLiteral("Нет страницы исследования");
+    case ExportKind::kAlfaPng:
+      return tsStudy ? SaveChartPng(*chart(1), path, chartSize, kChartPixelRatio) : QStringLiteral("Нет страницы исследования");
+    case ExportKind::kAlfaSvg:
+      return tsStudy ? SaveChartSvg(*chart(1), path, chartSize) : QStringLiteral("Нет страницы исследования");
+    case ExportKind::kSolutionsPng:
+      return tsStudy ? SaveChartPng(*chart(2), path, chartSize, kChartPixelRatio) : QStringLiteral("Нет страницы исследования");
+    case ExportKind::kSolutionsSvg:
+      return tsStudy ? SaveChartSvg(*chart(2), path, chartSize) : QStringLiteral("Нет страницы исследования");
+    case ExportKind::kSweepCsv:
+      if (!study_) return QStringLiteral("Исследование ещё не проведено");
+      return WriteText(path, QByteArray::fromStdString(SweepCsv(study_->result.sweep)));
+  }
+  return QString();
+}
+
+void fmMain::ExportClick(ExportKind kind) {
+  static const char* kSuggested[] = {"report.txt",     "plot.png",      "plot.svg",
+                                     "l-curve.png",    "l-curve.svg",   "alfa.png",
+                                     "alfa.svg",       "solutions.png", "solutions.svg",
+                                     "sweep.csv"};
+  const QString suggested = QString::fromLatin1(kSuggested[static_cast<int>(kind)]);
+  const QString filter = QStringLiteral("*.") + QFileInfo(suggested).suffix();
+  const QString path = ChooseFile(true, QStringLiteral("Экспорт"), filter, suggested);
+  if (path.isEmpty()) return;
+  const QString message = exportTo(kind, path);
+  if (!message.isEmpty()) {
+    reportError_(message);
+    return;
+  }
+  if (withStudy_) WindowSettings().setValue("lastDir", QFileInfo(path).absolutePath());
+  lbStatus->setText(QStringLiteral("Записан файл ") + path);
+}
+
+}  // namespace solva

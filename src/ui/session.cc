@@ -1,0 +1,278 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "ui/session.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "problem/fpfault.h"
+
+namespace solva {
+namespace {
+
+// A malformed session: the message of the first fault found.
+struct BadSession {
+  QString message;
+};
+
+// Qt's own formatting takes a long double as a double; the C library's
+// keeps every bit.
+QJsonValue Real(long double v) {
+  FpFlagsKeeper keep;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.21Lg", v);
+  return QString::fromLatin1(text);
+}
+
+long double ReadReal(const QJsonValue& value, const char* what) {
+  if (!value.isString()) throw BadSession{QStringLiteral("%1: не число").arg(what)};
+  const std::string text = value.toString().toStdString();
+  FpFlagsKeeper keep;
+  char* end = nullptr;
+  errno = 0;
+  const long double v = std::strtold(text.c_str(), &end);
+  if (text.empty() || end == nullptr || *end != '\0' || (errno != 0 && errno != ERANGE))
+    throw BadSession{QStringLiteral("%1: не число: %2").arg(what, value.toString())};
+  return v;
+}
+
+int ReadInt(const QJsonValue& value, const char* what) {
+  const double d = value.toDouble(-1.5);
+  if (!value.isDouble() || d != static_cast<int>(d))
+    throw BadSession{QStringLiteral("%1: не целое число").arg(what)};
+  return static_cast<int>(d);
+}
+
+QJsonArray Vector(const long double* v, std::int64_t n) {
+  QJsonArray a;
+  for (std::int64_t i = 0; i < n; ++i) a.append(Real(v[i]));
+  return a;
+}
+
+QJsonArray Vector(const RealVector& v) { return Vector(v.view().data(), v.size()); }
+
+std::vector<long double> ReadValues(const QJsonValue& value, const char* what) {
+  if (!value.isArray()) throw BadSession{QStringLiteral("%1: не массив").arg(what)};
+  std::vector<long double> out;
+  for (const QJsonValue& x : value.toArray()) out.push_back(ReadReal(x, what));
+  return out;
+}
+
+// Reads an optional vector of `n` values; absent gives false.
+bool ReadVector(const QJsonObject& o, const char* key, std::int64_t n, RealVector& out) {
+  if (!o.contains(key)) return false;
+  const std::vector<long double> v = ReadValues(o[key], key);
+  if (static_cast<std::int64_t>(v.size()) != n)
+    throw BadSession{QStringLiteral("%1: длина %2 вместо %3").arg(key).arg(v.size()).arg(n)};
+  out = RealVector(n);
+  std::copy(v.begin(), v.end(), out.view().data());
+  return true;
+}
+
+// The members of AlfaPoint, by name.
+struct PointMember {
+  const char* key;
+  long double AlfaPoint::*member;
+};
+const PointMember kPointMembers[] = {
+    {"alpha", &AlfaPoint::alpha}, {"residual", &AlfaPoint::residual}, {"norm", &AlfaPoint::norm},
+    {"rho", &AlfaPoint::rho},     {"error", &AlfaPoint::error},       {"gcv", &AlfaPoint::gcv},
+    {"curvature", &AlfaPoint::curvature}, {"quasi", &AlfaPoint::quasi}, {"an2", &AlfaPoint::an2},
+    {"tau", &AlfaPoint::tau},
+};
+
+QJsonObject PointJson(const AlfaPoint& p) {
+  QJsonObject o;
+  for (const PointMember& m : kPointMembers) o[m.key] = Real(p.*m.member);
+  o["hasError"] = p.hasError;
+  return o;
+}
+
+AlfaPoint ReadPoint(const QJsonValue& value) {
+  if (!value.isObject()) throw BadSession{QStringLiteral("точка исследования: не объект")};
+  const QJsonObject o = value.toObject();
+  AlfaPoint p;
+  for (const PointMember& m : kPointMembers) p.*m.member = ReadReal(o[m.key], m.key);
+  if (!o["hasError"].isBool()) throw BadSession{QStringLiteral("hasError: не логическое значение")};
+  p.hasError = o["hasError"].toBool();
+  return p;
+}
+
+QJsonObject StudyJson(const StudyView& s) {
+  QJsonObject o;
+  o["from"] = Real(s.options.range.from);
+  o["to"] = Real(s.options.range.to);
+  o["points"] = s.options.range.points;
+  o["tolerance"] = Real(s.options.tolerance);
+  QJsonArray sweep;
+  for (const AlfaPoint& p : s.result.sweep) sweep.append(PointJson(p));
+  o["sweep"] = sweep;
+  QJsonArray rules;
+  for (std::size_t k = 0; k < s.result.rules.size(); ++k) {
+    const RuleResult& r = s.result.rules[k];
+    QJsonObject rule;
+    rule["rule"] = static_cast<int>(r.rule);
+    rule["status"] = static_cast<int>(r.status);
+    rule["evaluations"] = r.evaluations;
+    rule["point"] = PointJson(r.point);
+    if (k < s.ruleZ.size()) rule["Z"] = Vector(s.ruleZ[k].data(), static_cast<std::int64_t>(s.ruleZ[k].size()));
+    rules.append(rule);
+  }
+  o["rules"] = rules;
+  return o;
+}
+
+StudyView ReadStudy(const QJsonValue& value, int N) {
+  if (!value.isObject()) throw BadSession{QStringLiteral("study: не объект")};
+  const QJsonObject o = value.toObject();
+  StudyView s;
+  s.options.range.from = ReadReal(o["from"], "from");
+  s.options.range.to = ReadReal(o["to"], "to");
+  s.options.range.points = ReadInt(o["points"], "points");
+  s.options.tolerance = ReadReal(o["tolerance"], "tolerance");
+  if (!o["sweep"].isArray() || !o["rules"].isArray())
+    throw BadSession{QStringLiteral("study: нет sweep или rules")};
+  for (const QJsonValue& p : o["sweep"].toArray()) s.result.sweep.push_back(ReadPoint(p));
+  const QJsonArray rules = o["rules"].toArray();
+  if (rules.size() != kRuleCount) throw BadSession{QStringLiteral("study: правил не %1").arg(kRuleCount)};
+  for (const QJsonValue& v : rules) {
+    const QJsonObject r = v.toObject();
+    RuleResult rule;
+    const int kind = ReadInt(r["rule"], "rule");
+    const int status = ReadInt(r["status"], "status");
+    if (kind < 0 || kind >= kRuleCount || status < 0 || status > 3)
+      throw BadSession{QStringLiteral("study: неизвестное правило")};
+    rule.rule = static_cast<Rule>(kind);
+    rule.status = static_cast<RuleStatus>(status);
+    rule.evaluations = ReadInt(r["evaluations"], "evaluations");
+    rule.point = ReadPoint(r["point"]);
+    s.result.rules.push_back(rule);
+    std::vector<long double> z = ReadValues(r["Z"], "Z");
+    if (static_cast<int>(z.size()) != N) throw BadSession{QStringLiteral("study: длина Z")};
+    s.ruleZ.push_back(std::move(z));
+  }
+  return s;
+}
+
+}  // namespace
+
+QByteArray SessionToJson(const QJsonObject& fields, const CalcState* state, bool plotShown,
+                         const StudyView* study) {
+  QJsonObject root;
+  root["format"] = kSessionFormat;
+  root["version"] = kSessionVersion;
+  root["fields"] = fields;
+  if (state != nullptr) {
+    const ProblemVars& v = state->vars;
+    QJsonObject r;
+    QJsonArray report;
+    for (const std::string& line : state->report) report.append(QString::fromStdString(line));
+    r["report"] = report;
+    r["plotShown"] = plotShown;
+    r["a"] = Real(v.a);
+    r["b"] = Real(v.b);
+    r["c"] = Real(v.c);
+    r["d"] = Real(v.d);
+    r["DL"] = Real(v.DL);
+    r["H"] = Real(v.H);
+    r["ALFA"] = Real(v.ALFA);
+    r["HS"] = Real(v.HS);
+    r["N"] = v.N;
+    r["M"] = v.M;
+    r["NZ0"] = v.NZ0;
+    r["IERR"] = v.IERR;
+    const CurveSource& c = state->curves;
+    if (c.Z0 != nullptr) r["Z0"] = Vector(v.Z0);
+    if (c.Z != nullptr) r["Z"] = Vector(v.Z);
+    if (c.ZG != nullptr) r["ZG"] = Vector(state->gauss.ZG);
+    if (state->u0Ready) r["U0"] = Vector(v.U0);
+    if (state->uReady) r["U"] = Vector(v.U);
+    if (study != nullptr) r["study"] = StudyJson(*study);
+    root["results"] = r;
+  }
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QString SessionFromJson(const QByteArray& json, Session& session) {
+  QJsonParseError parse;
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+  if (doc.isNull()) return QStringLiteral("Файл не в формате JSON: ") + parse.errorString();
+  if (!doc.isObject() || doc.object()["format"].toString() != QLatin1String(kSessionFormat))
+    return QStringLiteral("Это не файл сеанса SOLVA");
+  const QJsonObject root = doc.object();
+  if (root["version"].toInt(-1) != kSessionVersion)
+    return QStringLiteral("Версия файла сеанса не поддерживается: %1").arg(root["version"].toVariant().toString());
+  if (!root["fields"].isObject()) return QStringLiteral("В файле сеанса нет полей");
+  try {
+    session.fields = root["fields"].toObject();
+    session.hasResults = root.contains("results");
+    session.study.reset();
+    if (!session.hasResults) return QString();
+    const QJsonObject r = root["results"].toObject();
+    CalcState& state = session.state;
+    ProblemVars& v = state.vars;
+    if (!r["report"].isArray()) throw BadSession{QStringLiteral("report: не массив")};
+    for (const QJsonValue& line : r["report"].toArray()) {
+      if (!line.isString()) throw BadSession{QStringLiteral("report: не строка")};
+      state.report.push_back(line.toString().toStdString());
+    }
+    session.plotShown = r["plotShown"].toBool();
+    v.a = ReadReal(r["a"], "a");
+    v.b = ReadReal(r["b"], "b");
+    v.c = ReadReal(r["c"], "c");
+    v.d = ReadReal(r["d"], "d");
+    v.DL = ReadReal(r["DL"], "DL");
+    v.H = ReadReal(r["H"], "H");
+    v.ALFA = ReadReal(r["ALFA"], "ALFA");
+    v.HS = ReadReal(r["HS"], "HS");
+    v.N = ReadInt(r["N"], "N");
+    v.M = ReadInt(r["M"], "M");
+    v.NZ0 = ReadInt(r["NZ0"], "NZ0");
+    v.IERR = ReadInt(r["IERR"], "IERR");
+    if (v.N < 2 || v.M < v.N || v.N > 100000000 || v.M > 100000000)
+      throw BadSession{QStringLiteral("N, M: недопустимые размеры")};
+    CurveSource& c = state.curves;
+    c = CurveSource{};
+    c.a = v.a;
+    c.b = v.b;
+    c.N = v.N;
+    c.NZ0 = v.NZ0;
+    if (ReadVector(r, "Z0", v.N, v.Z0)) c.Z0 = &v.Z0;
+    if (ReadVector(r, "Z", v.N, v.Z)) c.Z = &v.Z;
+    if (ReadVector(r, "ZG", v.N, state.gauss.ZG)) c.ZG = &state.gauss.ZG;
+    state.u0Ready = ReadVector(r, "U0", v.M, v.U0);
+    state.uReady = ReadVector(r, "U", v.M, v.U);
+    if (r.contains("study")) session.study = ReadStudy(r["study"], v.N);
+  } catch (const BadSession& bad) {
+    return QStringLiteral("Файл сеанса повреждён: ") + bad.message;
+  }
+  return QString();
+}
+
+QString WriteSessionFile(const QString& path, const QJsonObject& fields, const CalcState* state,
+                         bool plotShown, const StudyView* study) {
+  QSaveFile file(path);
+  const QByteArray json = SessionToJson(fields, state, plotShown, study);
+  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+  return QString();
+}
+
+QString ReadSessionFile(const QString& path, Session& session) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString());
+  if (file.size() > (qint64(1) << 31))
+    return QStringLiteral("Файл %1 слишком велик").arg(path);
+  const QByteArray json = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString());
+  const QString message = SessionFromJson(json, session);
+  return message.isEmpty() ? QString() : path + QStringLiteral(": ") + message;
+}
+
+}  // namespace solva

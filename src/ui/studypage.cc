@@ -1,0 +1,311 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "ui/studypage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+
+#include "problem/convert.h"
+#include "problem/fpfault.h"
+#include "study/study_text.h"
+
+namespace solva {
+namespace {
+
+// The C library's formatting (Qt's would pass a long double as a double).
+QString Real(const char* format, long double v) {
+  FpFlagsKeeper keep;
+  char text[64];
+  std::snprintf(text, sizeof text, format, v);
+  return QString::fromLatin1(text);
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, const char* text, int width) {
+  auto* field = new QLineEdit(QString::fromUtf8(text), parent);
+  field->setObjectName(name);
+  field->setFixedWidth(width);
+  return field;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
+  auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+  box->setObjectName(name);
+  return box;
+}
+
+// The columns of the rules table: title and the value of a rule.
+struct RuleColumn {
+  const char* title;
+  long double (*value)(const RuleResult&);
+};
+const RuleColumn kRuleColumns[] = {
+    {"ALFA", [](const RuleResult& r) { return r.point.alpha; }},
+    {"Невязка", [](const RuleResult& r) { return r.point.residual; }},
+    {"Норма", [](const RuleResult& r) { return r.point.norm; }},
+    {"Отн. ошибка", [](const RuleResult& r) { return r.point.error; }},
+};
+
+}  // namespace
+
+int BestRule(const std::vector<RuleResult>& rules) {
+  int best = -1;
+  for (int k = 0; k < static_cast<int>(rules.size()); ++k) {
+    if (rules[k].rule == Rule::kOptimal) continue;
+    if (!std::isfinite(rules[k].point.error)) continue;
+    if (best < 0 || rules[k].point.error < rules[best].point.error) best = k;
+  }
+  return best;
+}
+
+StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
+  setObjectName("tsStudy");
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(4, 4, 4, 4);
+
+  auto* top = new QHBoxLayout;
+  auto* gbData = new QGroupBox(QStringLiteral("Данные"), this);
+  gbData->setObjectName("gbStudyData");
+  auto* data = new QGridLayout(gbData);
+  cbRhsNoise = Check(gbData, "cbRhsNoise", "Шум в правой части (уровень de), seed");
+  edNoiseSeed = Field(gbData, "edNoiseSeed", "1", 90);
+  edNoiseSeed->setEnabled(false);
+  cbOpNoise = Check(gbData, "cbOpNoise", "Шум в операторе (уровень h)");
+  cbOpNoise->setEnabled(false);
+  data->addWidget(cbRhsNoise, 0, 0);
+  data->addWidget(edNoiseSeed, 0, 1);
+  data->addWidget(cbOpNoise, 1, 0, 1, 2);
+  top->addWidget(gbData);
+  // The operator's noise comes with the right-hand side's seed.
+  connect(cbRhsNoise, &QCheckBox::toggled, this, [this](bool on) {
+    edNoiseSeed->setEnabled(on);
+    cbOpNoise->setEnabled(on);
+  });
+  for (QCheckBox* box : {cbRhsNoise, cbOpNoise})
+    connect(box, &QCheckBox::toggled, this, &StudyPage::noiseChanged);
+  connect(edNoiseSeed, &QLineEdit::textChanged, this, &StudyPage::noiseChanged);
+
+  auto* gbSweep = new QGroupBox(QStringLiteral("Перебор ALFA"), this);
+  gbSweep->setObjectName("gbStudySweep");
+  auto* sweep = new QGridLayout(gbSweep);
+  edStudyFrom = Field(gbSweep, "edStudyFrom", "1e-14", 80);
+  edStudyTo = Field(gbSweep, "edStudyTo", "1", 80);
+  edStudyPoints = Field(gbSweep, "edStudyPoints", "141", 60);
+  sweep->addWidget(new QLabel(QStringLiteral("от"), gbSweep), 0, 0);
+  sweep->addWidget(edStudyFrom, 0, 1);
+  sweep->addWidget(new QLabel(QStringLiteral("до"), gbSweep), 0, 2);
+  sweep->addWidget(edStudyTo, 0, 3);
+  sweep->addWidget(new QLabel(QStringLiteral("точек"), gbSweep), 0, 4);
+  sweep->addWidget(edStudyPoints, 0, 5);
+  top->addWidget(gbSweep);
+
+  auto* actions = new QVBoxLayout;
+  bbStudy = new QPushButton(QStringLiteral("Исследовать"), this);
+  bbStudy->setObjectName("bbStudy");
+  bbStudy->setMinimumHeight(32);
+  cbGaussAxis = Check(this, "cbGaussAxis", "Решение по Гауссу (своя ось)");
+  cbGaussAxis->setChecked(true);
+  actions->addWidget(bbStudy);
+  actions->addWidget(cbGaussAxis);
+  top->addLayout(actions);
+  top->addStretch(1);
+  page->addLayout(top);
+  connect(bbStudy, &QPushButton::clicked, this, &StudyPage::studyRequested);
+  connect(cbGaussAxis, &QCheckBox::toggled, this, &StudyPage::RebuildSolutionChart);
+
+  auto* grid = new QGridLayout;
+  const char* names[kChartCount] = {"cvLCurve", "cvAlfa", "cvSolutions"};
+  for (int i = 0; i < kChartCount; ++i) {
+    charts_[i] = new QChartView(this);
+    charts_[i]->setObjectName(names[i]);
+    charts_[i]->setRenderHint(QPainter::Antialiasing);
+    charts_[i]->setMinimumSize(300, 220);
+  }
+  twRules = new QTableWidget(0, 5, this);
+  twRules->setObjectName("twRules");
+  QStringList titles = {QStringLiteral("Правило")};
+  for (const RuleColumn& c : kRuleColumns) titles << QString::fromUtf8(c.title);
+  twRules->setHorizontalHeaderLabels(titles);
+  twRules->setSelectionBehavior(QAbstractItemView::SelectRows);
+  twRules->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  twRules->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  twRules->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  twRules->horizontalHeader()->setStretchLastSection(true);
+  twRules->verticalHeader()->setVisible(false);
+  auto* copy = new QAction(QStringLiteral("Копировать"), twRules);
+  copy->setObjectName("acCopyRules");
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  twRules->addAction(copy);
+  twRules->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(copy, &QAction::triggered, this,
+          [this] { QApplication::clipboard()->setText(SelectedRowsText()); });
+  connect(twRules, &QTableWidget::itemSelectionChanged, this, &StudyPage::RebuildSolutionChart);
+
+  grid->addWidget(charts_[0], 0, 0);
+  grid->addWidget(charts_[1], 0, 1);
+  grid->addWidget(charts_[2], 1, 0);
+  grid->addWidget(twRules, 1, 1);
+  grid->setRowStretch(0, 1);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  page->addLayout(grid, 1);
+  ShowStudy(nullptr, SolutionCurves{});
+}
+
+StudyPageSettings StudyPage::ReadStudySettings() const {
+  StudyPageSettings s;
+  if (cbRhsNoise->isChecked()) s.noiseSeed = edNoiseSeed->text().trimmed().toStdString();
+  s.operatorNoise = std::string(cbRhsNoise->isChecked() && cbOpNoise->isChecked() ? "1" : "0");
+  s.studyFrom = edStudyFrom->text().toStdString();
+  s.studyTo = edStudyTo->text().toStdString();
+  s.studyPoints = edStudyPoints->text().toStdString();
+  return s;
+}
+
+QString StudyPage::ReadStudyOptions(StudyOptions& options) const {
+  const StudyPageSettings s = ReadStudySettings();
+  FpFlagsKeeper keep;
+  const RealReading from = ReadRealText(s.studyFrom);
+  const RealReading to = ReadRealText(s.studyTo);
+  if (!from.whole) return QStringLiteral("%1: не число: %2").arg(kStudyFromOption, edStudyFrom->text());
+  if (!to.whole) return QStringLiteral("%1: не число: %2").arg(kStudyToOption, edStudyTo->text());
+  const std::string p = s.studyPoints;
+  char* end = nullptr;
+  errno = 0;
+  const long long points = std::strtoll(p.c_str(), &end, 10);
+  if (p.empty() || end == nullptr || *end != '\0' || errno != 0)
+    return QStringLiteral("%1: не целое число: %2").arg(kStudyPointsOption, edStudyPoints->text());
+  const std::string message = CheckStudyRange(from.value, to.value, points);
+  if (!message.empty()) return QString::fromStdString(message);
+  options.range.from = from.value;
+  options.range.to = to.value;
+  options.range.points = static_cast<int>(points);
+  return QString();
+}
+
+void StudyPage::ShowStudy(const StudyView* study, const SolutionCurves& base) {
+  study_ = study;
+  base_ = base;
+  FillTable();
+  RebuildCharts();
+}
+
+void StudyPage::FillTable() {
+  const QSignalBlocker block(twRules);
+  twRules->clearContents();
+  const int rows = study_ != nullptr ? static_cast<int>(study_->result.rules.size()) : 0;
+  twRules->setRowCount(rows);
+  if (rows == 0) return;
+  const int best = BestRule(study_->result.rules);
+  for (int k = 0; k < rows; ++k) {
+    const RuleResult& r = study_->result.rules[k];
+    auto* name = new QTableWidgetItem(QString::fromUtf8(RuleName(r.rule)));
+    name->setData(Qt::UserRole, name->text());
+    if (k == best) name->setText(QStringLiteral("★ ") + name->text());
+    twRules->setItem(k, 0, name);
+    for (int c = 0; c < 4; ++c) {
+      const long double v = kRuleColumns[c].value(r);
+      auto* item = new QTableWidgetItem(Real("%.7Lg", v));
+      item->setData(Qt::UserRole, Real("%.21Lg", v));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      twRules->setItem(k, c + 1, item);
+    }
+    QColor mark = RuleColor(static_cast<int>(r.rule));
+    mark.setAlpha(60);
+    twRules->item(k, 0)->setData(Qt::DecorationRole, RuleColor(static_cast<int>(r.rule)));
+    if (k == best) {
+      for (int c = 0; c < 5; ++c) {
+        QTableWidgetItem* item = twRules->item(k, c);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        item->setBackground(QColor(0xff, 0xf0, 0xa0));
+        item->setToolTip(QStringLiteral("Ближе всех к оптимальному ALFA по ошибке"));
+      }
+    }
+  }
+  twRules->selectRow(best >= 0 ? best : 0);
+}
+
+int StudyPage::SelectedRule() const {
+  if (study_ == nullptr) return -1;
+  const QList<QTableWidgetItem*> items = twRules->selectedItems();
+  if (items.isEmpty()) return -1;
+  int row = twRules->currentRow();
+  if (row < 0 || !twRules->item(row, 0)->isSelected()) row = items.first()->row();
+  return row;
+}
+
+QString StudyPage::SelectedRowsText() const {
+  QList<int> rows;
+  for (const QTableWidgetItem* item : twRules->selectedItems())
+    if (!rows.contains(item->row())) rows << item->row();
+  std::sort(rows.begin(), rows.end());
+  QString text;
+  for (int row : rows) {
+    QStringList cells;
+    for (int c = 0; c < twRules->columnCount(); ++c)
+      cells << twRules->item(row, c)->data(Qt::UserRole).toString();
+    text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+  }
+  return text;
+}
+
+const char* StudyPage::ChartFileName(int which) {
+  static const char* kNames[kChartCount] = {"l-curve", "alfa", "solutions"};
+  return kNames[which];
+}
+
+QChart* StudyPage::BuildChart(int which) const {
+  static const StudyResult kEmpty;
+  const StudyResult& result = study_ != nullptr ? study_->result : kEmpty;
+  switch (which) {
+    case 0:
+      return MakeLCurveChart(result);
+    case 1:
+      return MakeAlfaChart(result);
+    default: {
+      SolutionCurves curves = base_;
+      const int rule = SelectedRule();
+      if (rule >= 0 && rule < static_cast<int>(study_->ruleZ.size())) {
+        curves.ruleZ = study_->ruleZ[rule];
+        curves.ruleAlfa = study_->result.rules[rule].point.alpha;
+        curves.ruleName = QString::fromUtf8(RuleName(study_->result.rules[rule].rule));
+      }
+      return MakeSolutionChart(curves, cbGaussAxis->isChecked());
+    }
+  }
+}
+
+void StudyPage::RebuildCharts() {
+  for (int i = 0; i < kChartCount; ++i) {
+    QChart* old = charts_[i]->chart();
+    charts_[i]->setChart(BuildChart(i));
+    delete old;
+  }
+}
+
+void StudyPage::RebuildSolutionChart() {
+  QChart* old = charts_[2]->chart();
+  charts_[2]->setChart(BuildChart(2));
+  delete old;
+}
+
+}  // namespace solva

@@ -1,0 +1,358 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+// The study page, sessions and exports of the main window, offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMenu>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+#include "study/alfa_curve.h"
+#include "ui/fmmain.h"
+#include "ui/paintbox.h"
+#include "ui/studypage.h"
+#include "ui/studyrun.h"
+
+using solva::fmMain;
+
+namespace {
+
+bool SameBits(long double x, long double y) { return std::memcmp(&x, &y, 10) == 0; }
+
+bool SameVector(const solva::RealVector& x, const solva::RealVector& y) {
+  if (x.size() != y.size()) return false;
+  for (std::int64_t i = 1; i <= x.size(); ++i)
+    if (!SameBits(x[i], y[i])) return false;
+  return true;
+}
+
+QXYSeries* Series(QChartView* view, const QString& name) {
+  for (QAbstractSeries* s : view->chart()->series())
+    if (s->name() == name) return qobject_cast<QXYSeries*>(s);
+  return nullptr;
+}
+
+// The rule's point on the L-curve chart (the curve itself is also named
+// "L-кривая", like its rule).
+QScatterSeries* RulePoint(QChartView* view, const QString& name) {
+  for (QAbstractSeries* s : view->chart()->series())
+    if (auto* points = qobject_cast<QScatterSeries*>(s); points && s->name() == name) return points;
+  return nullptr;
+}
+
+}  // namespace
+
+class StudyPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void studyFillsTableAndCharts();
+  void studyMatchesTheCore();
+  void copyGivesSelectedRows();
+  void saveThenLoadGivesTheSameWindow();
+  void foreignFileIsRefused_data();
+  void foreignFileIsRefused();
+  void exportsHaveTheRequestedSize();
+  void resetRestoresDefaults();
+
+ private:
+  // A window with a finished study of 41 points at de = 0.000001.
+  void RunStudy(fmMain& w);
+  solva::StudyPage* Page(fmMain& w) { return w.tsStudy; }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<fmMain> window_;
+  QStringList errors_;
+};
+
+
+void StudyPageTest::initTestCase() {
+  // Settings and recent files go to the test locations, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
+  QVERIFY(dir_.isValid());
+  QVERIFY(QDir::setCurrent(dir_.path()));
+}
+
+void StudyPageTest::init() {
+  errors_.clear();
+  window_ = std::make_unique<fmMain>(nullptr, true);
+  window_->setErrorReporter([this](const QString& message) { errors_ << message; });
+  window_->setFileChooser([](bool, const QString&, const QString&, const QString&) { return QString(); });
+}
+
+void StudyPageTest::cleanup() { window_.reset(); }
+
+void StudyPageTest::RunStudy(fmMain& w) {
+  w.meEpsRig->setText("0.000001");
+  w.findChild<QLineEdit*>("edStudyPoints")->setText("41");
+  QTest::mouseClick(w.findChild<QPushButton*>("bbStudy"), Qt::LeftButton);
+  w.waitForStudy();
+  QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+  QVERIFY(w.study() != nullptr);
+}
+
+void StudyPageTest::studyFillsTableAndCharts() {
+  fmMain& w = *window_;
+  QCOMPARE(w.pcPage->count(), 5);
+  QCOMPARE(w.pcPage->tabText(4), QString("  Исследование  "));
+  // No calculation yet: the button runs one first.
+  QCOMPARE(w.calcState().vars.WORK.size(), 0);
+  RunStudy(w);
+  QVERIFY(w.calcState().vars.WORK.size() > 0);
+  QCOMPARE(w.pcPage->currentWidget(), static_cast<QWidget*>(Page(w)));
+  const solva::StudyResult& r = w.study()->result;
+  QCOMPARE(static_cast<int>(r.sweep.size()), 41);
+  QCOMPARE(static_cast<int>(r.rules.size()), solva::kRuleCount);
+
+  auto* table = w.findChild<QTableWidget*>("twRules");
+  QCOMPARE(table->rowCount(), solva::kRuleCount);
+  const int best = solva::BestRule(r.rules);
+  QVERIFY(best >= 0 && r.rules[best].rule != solva::Rule::kOptimal);
+  QVERIFY(table->item(best, 0)->font().bold());
+  for (int k = 0; k < solva::kRuleCount; ++k) {
+    QCOMPARE(table->item(k, 0)->data(Qt::UserRole).toString(),
+             QString::fromUtf8(solva::RuleName(r.rules[k].rule)));
+    QCOMPARE(table->item(k, 0)->font().bold(), k == best);
+  }
+
+  auto* lcurve = w.findChild<QChartView*>("cvLCurve");
+  auto* alfa = w.findChild<QChartView*>("cvAlfa");
+  auto* solutions = w.findChild<QChartView*>("cvSolutions");
+  QCOMPARE(Series(lcurve, "L-кривая")->count(), 41);
+  for (const char* name : {"Невязка", "Ошибка", "GCV"}) QCOMPARE(Series(alfa, name)->count(), 41);
+  QVERIFY(Series(alfa, "|RHO|")->count() > 0);
+  for (const solva::RuleResult& rule : r.rules) {
+    const QString name = QString::fromUtf8(solva::RuleName(rule.rule));
+    QXYSeries* marker = Series(alfa, "ALFA: " + name);
+    QVERIFY2(marker && marker->count() == 2, qPrintable(name));
+    QCOMPARE(marker->at(0).x(), static_cast<double>(rule.point.alpha));
+    QCOMPARE(marker->at(1).x(), static_cast<double>(rule.point.alpha));
+    QScatterSeries* point = RulePoint(lcurve, name);
+    QVERIFY(point && point->count() == 1);
+    QCOMPARE(point->at(0).x(), static_cast<double>(rule.point.residual));
+    QCOMPARE(point->at(0).y(), static_cast<double>(rule.point.norm));
+  }
+
+  // Chart 3: exact, run's, chosen rule's and the Gauss solution; choosing a
+  // row draws that rule's Z, and the Gauss curve has its own axis.
+  const int N = w.calcState().vars.N;
+  table->selectRow(5);
+  QXYSeries* ruleCurve = nullptr;
+  for (QAbstractSeries* s : solutions->chart()->series())
+    if (s->name().startsWith(QStringLiteral("Решение: Оптимальный"))) ruleCurve = qobject_cast<QXYSeries*>(s);
+  QVERIFY(ruleCurve && ruleCurve->count() == N);
+  for (int i = 0; i < N; ++i)
+    QCOMPARE(ruleCurve->at(i).y(), static_cast<double>(w.study()->ruleZ[5][i]));
+  QXYSeries* gauss = Series(solutions, "Решение по Гауссу");
+  QVERIFY(gauss && gauss->count() == N);
+  QVERIFY(gauss->attachedAxes().contains(solutions->chart()->axes(Qt::Vertical).last()));
+  QCOMPARE(solutions->chart()->axes(Qt::Vertical).size(), 2);
+  w.findChild<QCheckBox*>("cbGaussAxis")->setChecked(false);
+  QVERIFY(Series(solutions, "Решение по Гауссу") == nullptr);
+  QCOMPARE(solutions->chart()->axes(Qt::Vertical).size(), 1);
+}
+
+void StudyPageTest::studyMatchesTheCore() {
+  // The page's point-by-point sweep with stops gives the core's study bit
+  // for bit.
+  fmMain& w = *window_;
+  RunStudy(w);
+  QString error;
+  solva::StudyOptions options = w.study()->options;
+  auto job = solva::MakeStudyJob(w.calcState(), options, error);
+  QVERIFY(job != nullptr);
+  const solva::StudyResult core = solva::RunStudy(job->run, options);
+  const solva::StudyResult& page = w.study()->result;
+  QCOMPARE(page.sweep.size(), core.sweep.size());
+  for (std::size_t k = 0; k < core.sweep.size(); ++k) {
+    QVERIFY(SameBits(page.sweep[k].alpha, core.sweep[k].alpha));
+    QVERIFY(SameBits(page.sweep[k].residual, core.sweep[k].residual));
+    QVERIFY(SameBits(page.sweep[k].error, core.sweep[k].error));
+    QVERIFY(SameBits(page.sweep[k].gcv, core.sweep[k].gcv));
+  }
+  for (int k = 0; k < solva::kRuleCount; ++k) {
+    QVERIFY(SameBits(page.rules[k].point.alpha, core.rules[k].point.alpha));
+    QVERIFY(SameBits(page.rules[k].point.error, core.rules[k].point.error));
+  }
+}
+
+void StudyPageTest::copyGivesSelectedRows() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  auto* table = w.findChild<QTableWidget*>("twRules");
+  table->clearSelection();
+  table->setSelectionMode(QAbstractItemView::MultiSelection);
+  table->selectRow(1);
+  table->selectRow(3);
+  table->findChild<QAction*>("acCopyRules")->trigger();
+  const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 2);
+  const QStringList cells = lines[1].split('\t');
+  QCOMPARE(cells.size(), 5);
+  QCOMPARE(cells[0], QString::fromUtf8(solva::RuleName(w.study()->result.rules[3].rule)));
+  // Full precision: the ALFA reads back to the same extended value.
+  QVERIFY(SameBits(std::strtold(cells[1].toUtf8().constData(), nullptr),
+                   w.study()->result.rules[3].point.alpha));
+}
+
+void StudyPageTest::saveThenLoadGivesTheSameWindow() {
+  fmMain& w = *window_;
+  w.findChild<QCheckBox*>("cbRhsNoise")->setChecked(true);
+  w.findChild<QLineEdit*>("edNoiseSeed")->setText("17");
+  w.edSrXe->setText("1.3");
+  w.cbDrSmall->setChecked(false);
+  RunStudy(w);
+  const QString path = dir_.filePath("one.solva.json");
+  QVERIFY(w.saveSession(path));
+
+  fmMain other(nullptr, true);
+  other.setErrorReporter([this](const QString& message) { errors_ << message; });
+  QVERIFY(other.loadSession(path));
+  QVERIFY(errors_.isEmpty());
+  QCOMPARE(other.CollectFields(), w.CollectFields());
+  QCOMPARE(other.mmOtchet->toPlainText(), w.mmOtchet->toPlainText());
+  QCOMPARE(other.plotShown_, w.plotShown_);
+  QVERIFY(!other.bbBuildGrf->isHidden());
+  const solva::CalcState& a = w.calcState();
+  const solva::CalcState& b = other.calcState();
+  QVERIFY(SameVector(a.vars.Z0, b.vars.Z0));
+  QVERIFY(SameVector(a.vars.Z, b.vars.Z));
+  QVERIFY(SameVector(a.vars.U0, b.vars.U0));
+  QVERIFY(SameVector(a.vars.U, b.vars.U));
+  QVERIFY(SameVector(a.gauss.ZG, b.gauss.ZG));
+  QVERIFY(SameBits(a.vars.ALFA, b.vars.ALFA));
+  QVERIFY(b.curves.Z == &b.vars.Z && b.curves.ZG == &b.gauss.ZG);
+  QVERIFY(other.study() != nullptr);
+  const solva::StudyView& s = *w.study();
+  const solva::StudyView& t = *other.study();
+  QCOMPARE(t.result.sweep.size(), s.result.sweep.size());
+  for (std::size_t k = 0; k < s.result.sweep.size(); ++k)
+    QVERIFY(SameBits(s.result.sweep[k].curvature, t.result.sweep[k].curvature));
+  for (int k = 0; k < solva::kRuleCount; ++k) {
+    QCOMPARE(t.result.rules[k].rule, s.result.rules[k].rule);
+    QVERIFY(SameBits(s.result.rules[k].point.alpha, t.result.rules[k].point.alpha));
+    for (std::size_t i = 0; i < s.ruleZ[k].size(); ++i) QVERIFY(SameBits(s.ruleZ[k][i], t.ruleZ[k][i]));
+  }
+  QCOMPARE(other.findChild<QTableWidget*>("twRules")->rowCount(), solva::kRuleCount);
+  // The loaded plot draws the same picture.
+  other.resize(w.size());
+  w.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
+  other.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
+  QVERIFY(errors_.isEmpty());
+  QCOMPARE(other.pbDrawArea->image(), w.pbDrawArea->image());
+  // The file is remembered first among the recent files.
+  QVERIFY(other.recentMenu_->actions().first()->text().endsWith(QFileInfo(path).absoluteFilePath()));
+}
+
+void StudyPageTest::foreignFileIsRefused_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::newRow("not JSON") << QByteArray("hello");
+  QTest::newRow("foreign") << QByteArray(R"({"format": "other", "version": 1, "fields": {}})");
+  QTest::newRow("version") << QByteArray(R"({"format": "solva-session", "version": 2, "fields": {}})");
+  QTest::newRow("unknown field")
+      << QByteArray(R"({"format": "solva-session", "version": 1, "fields": {"meLimUp": "5", "xx": "1"}})");
+  QTest::newRow("bad real")
+      << QByteArray(R"({"format": "solva-session", "version": 1, "fields": {"meLimUp": "5"},
+                       "results": {"report": [], "a": "zero"}})");
+  QTest::newRow("short vector")
+      << QByteArray(R"({"format": "solva-session", "version": 1, "fields": {"meLimUp": "5"},
+                       "results": {"report": [], "a": "0", "b": "1", "c": "0", "d": "1", "DL": "0",
+                       "H": "0", "ALFA": "1", "HS": "0.5", "N": 3, "M": 3, "NZ0": 1, "IERR": 0,
+                       "Z": ["1", "2"]}})");
+}
+
+void StudyPageTest::foreignFileIsRefused() {
+  QFETCH(QByteArray, content);
+  fmMain& w = *window_;
+  const QString path = dir_.filePath("bad.json");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+  file.close();
+  w.meLimUp->setText("0.25");
+  w.mmOtchet->setPlainText("kept");
+  const QJsonObject before = w.CollectFields();
+  QVERIFY(!w.loadSession(path));
+  QCOMPARE(errors_.size(), 1);
+  QVERIFY(errors_[0].contains(path));
+  QCOMPARE(w.CollectFields(), before);
+  QCOMPARE(w.mmOtchet->toPlainText(), QString("kept"));
+}
+
+void StudyPageTest::exportsHaveTheRequestedSize() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  using K = fmMain::ExportKind;
+  const QSize png(fmMain::kChartWidth * 2, fmMain::kChartHeight * 2);
+  for (K kind : {K::kLCurvePng, K::kAlfaPng, K::kSolutionsPng}) {
+    const QString path = dir_.filePath("chart.png");
+    QCOMPARE(w.exportTo(kind, path), QString());
+    const QImage image(path);
+    QCOMPARE(image.size(), png);
+    // Not blank: the chart's curves and text are drawn.
+    QVERIFY(image.pixel(0, 0) != image.pixel(png.width() / 2, png.height() / 2) ||
+            image.copy(0, 0, png.width(), png.height()) != QImage(png, image.format()));
+  }
+  for (K kind : {K::kLCurveSvg, K::kAlfaSvg, K::kSolutionsSvg, K::kPlotSvg}) {
+    const QString path = dir_.filePath("chart.svg");
+    QCOMPARE(w.exportTo(kind, path), QString());
+    QFile svg(path);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    QVERIFY(text.size() > 1000);
+    if (kind != K::kPlotSvg) QVERIFY(text.contains("viewBox=\"0 0 900 600\""));
+  }
+  const QString plot = dir_.filePath("plot.png");
+  QCOMPARE(w.exportTo(K::kPlotPng, plot), QString());
+  QCOMPARE(QImage(plot).size(), w.pbDrawArea->image().size());
+  const QString csv = dir_.filePath("sweep.csv");
+  QCOMPARE(w.exportTo(K::kSweepCsv, csv), QString());
+  QFile csvFile(csv);
+  QVERIFY(csvFile.open(QIODevice::ReadOnly));
+  QCOMPARE(csvFile.readAll().count('\n'), 42);
+  const QString report = dir_.filePath("report.txt");
+  QCOMPARE(w.exportTo(K::kReport, report), QString());
+  QFile reportFile(report);
+  QVERIFY(reportFile.open(QIODevice::ReadOnly));
+  QCOMPARE(QString::fromUtf8(reportFile.readAll()), w.mmOtchet->toPlainText() + "\n");
+  // An export into a folder that does not exist is refused with a message.
+  QVERIFY(!w.exportTo(K::kAlfaPng, dir_.filePath("none/x.png")).isEmpty());
+}
+
+void StudyPageTest::resetRestoresDefaults() {
+  fmMain& w = *window_;
+  const QJsonObject defaults = w.CollectFields();
+  w.meEpsRig->setText("0.5");
+  w.cbEquatS->setCurrentIndex(2);
+  w.edSgYs->setText("9");
+  w.cbDrAxis->setChecked(false);
+  w.findChild<QLineEdit*>("edStudyTo")->setText("7");
+  w.findChild<QCheckBox*>("cbRhsNoise")->setChecked(true);
+  QVERIFY(w.CollectFields() != defaults);
+  w.findChild<QAction*>("ResetParams1")->trigger();
+  QCOMPARE(w.CollectFields(), defaults);
+}
+
+QTEST_MAIN(StudyPageTest)
+#include "studypage_test.moc"

@@ -1,0 +1,88 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#include "ui/studyrun.h"
+
+#include <QThread>
+#include <new>
+#include <utility>
+
+#include "problem/fpfault.h"
+#include "problem/progress.h"
+
+namespace solva {
+
+std::shared_ptr<StudyJob> MakeStudyJob(const CalcState& state, const StudyOptions& options,
+                                       QString& error) {
+  const ProblemVars& v = state.vars;
+  if (v.WORK.size() == 0 || v.Z0.size() < v.N || v.N < 2 || v.M < v.N || v.IERR == 64 ||
+      v.IERR == 71) {
+    error = QStringLiteral("Исследование: нет законченного расчёта");
+    return nullptr;
+  }
+  auto job = std::make_shared<StudyJob>();
+  job->WORK = RealVector(v.WORK.size());
+  std::copy(v.WORK.view().data(), v.WORK.view().data() + v.WORK.size(), job->WORK.view().data());
+  job->Z0 = RealVector(v.Z0.size());
+  std::copy(v.Z0.view().data(), v.Z0.view().data() + v.Z0.size(), job->Z0.view().data());
+  RegsolRun& r = job->run;
+  r.WORK = job->WORK.view();
+  r.N = v.N;
+  r.M = v.M;
+  r.a = v.a;
+  r.b = v.b;
+  r.c = v.c;
+  r.d = v.d;
+  r.DL = v.DL;
+  r.H = v.H;
+  r.C1 = v.C1;
+  r.C2 = v.C2;
+  r.AMU = v.AMU;
+  r.ALFA = v.ALFA;
+  r.IERR = v.IERR;
+  r.Z0 = job->Z0.view();
+  job->options = options;
+  job->view.options = options;
+  return job;
+}
+
+void RunStudyJob(StudyJob& job) {
+  FpInitThread();
+  try {
+    FpClear();
+    AlfaStudy study(job.run);
+    const std::vector<long double> grid = AlfaGrid(job.options.range);
+    job.total.store(static_cast<int>(grid.size()));
+    StudyResult& result = job.view.result;
+    result.sweep.reserve(grid.size());
+    for (long double alpha : grid) {
+      if (job.cancel.load()) throw Cancelled();
+      result.sweep.push_back(study.Evaluate(alpha, true));
+      job.done.fetch_add(1);
+    }
+    if (job.cancel.load()) throw Cancelled();
+    result.rules = ChooseAlfa(study, result.sweep, job.options.tolerance);
+    const int N = job.run.N;
+    for (const RuleResult& rule : result.rules) {
+      if (job.cancel.load()) throw Cancelled();
+      study.Evaluate(rule.point.alpha, true);
+      job.view.ruleZ.emplace_back(study.Z().view().data(), study.Z().view().data() + N);
+    }
+    job.outcome = StudyJob::Outcome::kFinished;
+  } catch (const Cancelled&) {
+    job.outcome = StudyJob::Outcome::kCancelled;
+  } catch (const CalcError& e) {
+    job.error = QString::fromStdString(e.what());
+    job.outcome = StudyJob::Outcome::kFault;
+  } catch (const std::bad_alloc&) {
+    job.error = QStringLiteral("Out of memory");
+    job.outcome = StudyJob::Outcome::kFault;
+  } catch (const std::exception& e) {
+    job.error = QString::fromStdString(e.what());
+    job.outcome = StudyJob::Outcome::kFault;
+  }
+}
+
+QThread* StartStudyThread(std::shared_ptr<StudyJob> job) {
+  return QThread::create([job = std::move(job)] { RunStudyJob(*job); });
+}
+
+}  // namespace solva

@@ -1,0 +1,61 @@
+// SOLVA - regularized solution of Fredholm integral equations of the first kind.
+#ifndef SOLVA_UI_STUDYRUN_H_
+#define SOLVA_UI_STUDYRUN_H_
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "run/docalc.h"
+#include "study/alfa_curve.h"
+
+class QThread;
+
+namespace solva {
+
+// A study as the window shows and saves it: the sweep and the rules, the
+// range it ran over, and each rule's solution Z on the s grid (N values a
+// rule, in the order of the rules), so that the solutions can be drawn
+// without the run's workspace (e.g. after a session is loaded).
+struct StudyView {
+  StudyResult result;
+  StudyOptions options;
+  std::vector<std::vector<long double>> ruleZ;
+};
+
+// One study run by a worker thread on copies of what it reads of a finished
+// calculation, so that the window's state may change meanwhile.
+struct StudyJob {
+  enum class Outcome { kRunning, kFinished, kFault, kCancelled };
+
+  RealVector WORK, Z0;  // copies of the calculation's vectors
+  RegsolRun run;        // views into WORK and Z0
+  StudyOptions options;
+  std::atomic<int> done{0};  // sweep points evaluated
+  std::atomic<int> total{0};
+  std::atomic<bool> cancel{false};
+  Outcome outcome = Outcome::kRunning;
+  QString error;
+  StudyView view;
+};
+
+// MakeStudyJob: a job for the study of `state` (a finished calculation with
+// its workspace) over `options`. Returns nullptr and a message in `error`
+// when the state holds no usable run.
+std::shared_ptr<StudyJob> MakeStudyJob(const CalcState& state, const StudyOptions& options,
+                                       QString& error);
+
+// RunStudyJob: in the calling thread, with its x87 unit set up: AlfaStudy,
+// the sweep point by point (Evaluate with the error at each value of
+// AlfaGrid: the bits of AlfaStudy::Sweep, with a stop between two points),
+// ChooseAlfa, then each rule's solution. A stop gives kCancelled, a fault
+// kFault with its message.
+void RunStudyJob(StudyJob& job);
+
+// A thread (not yet started) that runs RunStudyJob(*job).
+QThread* StartStudyThread(std::shared_ptr<StudyJob> job);
+
+}  // namespace solva
+
+#endif  // SOLVA_UI_STUDYRUN_H_
