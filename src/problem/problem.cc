@@ -33,6 +33,29 @@ int RoundParam(const std::string& text, const char* field) {
 
 }  // namespace
 
+void CopyProblemScalars(const ProblemVars& from, ProblemVars& to) {
+  to.a = from.a;
+  to.b = from.b;
+  to.c = from.c;
+  to.d = from.d;
+  to.DL = from.DL;
+  to.H = from.H;
+  to.C1 = from.C1;
+  to.ALFA = from.ALFA;
+  to.HS = from.HS;
+  to.AN2 = from.AN2;
+  to.ALP = from.ALP;
+  to.C2 = from.C2;
+  to.EPSF = from.EPSF;
+  to.AMU = from.AMU;
+  to.M = from.M;
+  to.N = from.N;
+  to.NWORK = from.NWORK;
+  to.IMAX = from.IMAX;
+  to.IERR = from.IERR;
+  to.NZ0 = from.NZ0;
+}
+
 void PARAMIN(const ParamTexts& t, ProblemVars& v) {
   if (t.equation < 0 || t.equation > 2)
     throw CalcError("Точное решение: номер пункта списка должен быть 0, 1 или 2");

@@ -42,6 +42,10 @@ struct ProblemVars {
   int NZ0 = 0;              // chosen exact solution, 1..3
 };
 
+// Copies every scalar of the problem variables; the vectors stay where they
+// are.
+void CopyProblemScalars(const ProblemVars& from, ProblemVars& to);
+
 // The texts of the parameter fields, as typed, and the item index (0..2) of
 // the exact-solution list: one member per row of the parameter table
 // (problem/params.def), whose defaults are the texts the window opens with.

@@ -20,30 +20,6 @@
 namespace solva {
 namespace {
 
-// Every scalar of the problem variables; the vectors stay where they are.
-void CopyScalars(const ProblemVars& from, ProblemVars& to) {
-  to.a = from.a;
-  to.b = from.b;
-  to.c = from.c;
-  to.d = from.d;
-  to.DL = from.DL;
-  to.H = from.H;
-  to.C1 = from.C1;
-  to.ALFA = from.ALFA;
-  to.HS = from.HS;
-  to.AN2 = from.AN2;
-  to.ALP = from.ALP;
-  to.C2 = from.C2;
-  to.EPSF = from.EPSF;
-  to.AMU = from.AMU;
-  to.M = from.M;
-  to.N = from.N;
-  to.NWORK = from.NWORK;
-  to.IMAX = from.IMAX;
-  to.IERR = from.IERR;
-  to.NZ0 = from.NZ0;
-}
-
 // The memory a calculation may take: half the physical memory, so that a
 // size the machine cannot hold is refused instead of driving it into swap.
 unsigned __int128 MemoryLimitBytes() {
@@ -175,7 +151,7 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
 
   // The intake goes into a copy: parameters that are refused change nothing.
   ProblemVars p;
-  CopyScalars(state.vars, p);
+  CopyProblemScalars(state.vars, p);
   PARAMIN(texts, p);
   FpCheck();
   CheckUsable(p);
@@ -208,7 +184,7 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
   DataFileWriter file(DataFilePath(dir));
 
   ProblemVars& v = state.vars;
-  CopyScalars(p, v);
+  CopyProblemScalars(p, v);
   v.NWORK = NWORK;
   v.U0 = std::move(U0);
   v.Z0 = std::move(Z0);

@@ -32,29 +32,6 @@ QThread* StartCalcThread(std::shared_ptr<CalcJob> job) {
   return QThread::create([job = std::move(job)] { RunCalcJob(*job); });
 }
 
-void CopyProblemScalars(const ProblemVars& from, ProblemVars& to) {
-  to.a = from.a;
-  to.b = from.b;
-  to.c = from.c;
-  to.d = from.d;
-  to.DL = from.DL;
-  to.H = from.H;
-  to.C1 = from.C1;
-  to.ALFA = from.ALFA;
-  to.HS = from.HS;
-  to.AN2 = from.AN2;
-  to.ALP = from.ALP;
-  to.C2 = from.C2;
-  to.EPSF = from.EPSF;
-  to.AMU = from.AMU;
-  to.M = from.M;
-  to.N = from.N;
-  to.NWORK = from.NWORK;
-  to.IMAX = from.IMAX;
-  to.IERR = from.IERR;
-  to.NZ0 = from.NZ0;
-}
-
 void AdoptCalcState(CalcState& from, CalcState& to) {
   const CurveSource curves = from.curves;
   to = std::move(from);

@@ -37,8 +37,6 @@ void RunCalcJob(CalcJob& job);
 // A thread (not yet started) that runs RunCalcJob(*job).
 QThread* StartCalcThread(std::shared_ptr<CalcJob> job);
 
-// Copies every scalar of the problem variables; the vectors stay as they are.
-void CopyProblemScalars(const ProblemVars& from, ProblemVars& to);
 
 // Moves `from` into `to`, pointing the curves at `to`'s own vectors.
 void AdoptCalcState(CalcState& from, CalcState& to);
