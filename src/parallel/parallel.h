@@ -44,7 +44,7 @@ int DefaultThreadCount();
 // The smallest work (in element operations, as the callers count it) that is
 // given a part of its own; a loop with less work runs in fewer parts. Tests
 // lower it to 1 so that small problems run split as well.
-inline constexpr std::int64_t kDefaultMinPartWork = 16384;
+inline constexpr std::int64_t kDefaultMinPartWork = 4096;
 std::int64_t MinPartWork();
 void SetMinPartWork(std::int64_t work);  // work < 1 restores the default
 

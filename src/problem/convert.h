@@ -46,6 +46,15 @@ void WriteE23(long double x, char* out);
 // Whether `text` has the form STRTOREAL accepts as well formed.
 bool IsRealText(std::string_view text);
 
+// The quick path of reading a number: true, with STRTOREAL(text) in `value`,
+// when `text` is well formed, without blanks, and its value is d * 10^e with
+// at most 19 significant digits d and |e| <= 27 (or d = 0): then d and 10^|e|
+// are exact extended reals and one correctly rounded multiplication or
+// division gives the correctly rounded value. False (value untouched) for
+// every other text, which must take IsRealText and STRTOREAL. May raise the
+// inexact flag (never one of the three faults).
+bool FastDecimalValue(std::string_view text, long double& value);
+
 // Decimal digits of v, "-" first when negative, no blanks.
 std::string IntToStr(long long v);
 

@@ -101,9 +101,14 @@ TEST_P(LiteralOrderTest, BlockedWalksAreBitIdentical) {
     for (int i = 2; i <= M; ++i) A1[static_cast<std::int64_t>(i - 1) * N + 3] = 0.0L;
   }
   RealVector A2 = Copy(A1);
-  OPTRAN(SD, SE, A1, N, M);
   literal::OPTRAN(SD, SE, A2, N, M);
-  EXPECT_EQ(FirstDifference(A1, A2, mn), 0) << "OPTRAN";
+  for (int threads : kThreadCounts) {
+    SetThreadCount(threads);
+    RealVector T = Copy(A1);
+    OPTRAN(SD, SE, T, N, M);
+    EXPECT_EQ(FirstDifference(T, A2, mn), 0) << "OPTRAN, " << threads << " thread(s)";
+  }
+  OPTRAN(SD, SE, A1, N, M);
 
   // BIDRED on the transformed matrix; on a fresh random one; on one so small
   // that the reflection vectors do not split into pairs of doubles (the
