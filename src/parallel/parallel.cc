@@ -58,11 +58,15 @@ thread_local bool t_inside_part = false;
 
 // What one part leaves for the caller.
 struct PartResult {
-  int raised = 0;        // FE_* flags the part raised
-  fexcept_t flags{};     // their saved representation
+  int raised = 0;     // FE_* flags the part raised on a worker (0 on the caller)
+  fexcept_t flags{};  // their saved representation
   std::exception_ptr error;
 };
 
+// The parts of a loop are handed out one at a time to whichever thread asks
+// first (the caller included), so a worker that the system does not schedule
+// holds up only the part it is running. Which thread runs a part never
+// changes its result.
 class Pool {
  public:
   Pool() = default;
@@ -70,48 +74,70 @@ class Pool {
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
-  // Runs parts 0..parts-1 with part 0 on the caller; false (nothing run) when
-  // the pool is held by another thread.
+  // Runs parts 0..parts-1 on the caller and the workers; false (nothing run)
+  // when the pool is held by another thread.
   bool TryRun(int parts, FunctionRef<void(int)> body) {
     std::unique_lock<std::mutex> lock(run_mutex_, std::try_to_lock);
     if (!lock.owns_lock()) return false;
-    // Enough workers for the parts, and no idle ones beyond the thread count.
-    const int needed = parts - 1;
-    const int kept = needed > ThreadCount() - 1 ? needed : ThreadCount() - 1;
-    const int have = static_cast<int>(workers_.size());
-    if (have < needed || have > kept) Resize(kept);
+    const int wanted = ThreadCount() - 1;
+    if (static_cast<int>(workers_.size()) != wanted) Resize(wanted);
 
     body_ = &body;
     parts_ = parts;
     results_.assign(static_cast<std::size_t>(parts), PartResult{});
-    pending_.store(parts - 1, std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_release);
+    done_.store(0, std::memory_order_relaxed);
+    const std::uint64_t generation = generation_.load(std::memory_order_relaxed) + 1;
+    ticket_.store(generation << 32, std::memory_order_release);
+    generation_.store(generation, std::memory_order_release);
     generation_.notify_all();
 
-    // Part 0 on this thread, in the caller's floating-point state.
+    // The caller takes parts too, in its own floating-point state.
     t_inside_part = true;
-    try {
-      body(0);
-    } catch (...) {
-      results_[0].error = std::current_exception();
-    }
+    RunParts(generation, false);
     t_inside_part = false;
 
-    int left = pending_.load(std::memory_order_acquire);
-    while (left != 0) left = WaitWhileEqual(pending_, left);
+    int done = done_.load(std::memory_order_acquire);
+    while (done != parts) done = WaitWhileEqual(done_, done);
     body_ = nullptr;
 
     // The workers' flags join the caller's, then the first error is rethrown.
-    for (int p = 1; p < parts; ++p) {
-      const PartResult& r = results_[static_cast<std::size_t>(p)];
+    for (const PartResult& r : results_)
       if (r.raised != 0) fesetexceptflag(&r.flags, r.raised);
-    }
     for (const PartResult& r : results_)
       if (r.error) std::rethrow_exception(r.error);
     return true;
   }
 
  private:
+  // Takes parts of loop `generation` until none is left. A part is taken by
+  // advancing the ticket (generation, next part) with one atomic exchange, so
+  // a thread that wakes late for a finished loop takes nothing.
+  void RunParts(std::uint64_t generation, bool on_worker) {
+    std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
+    const std::uint64_t tag = generation & 0xffffffffu;
+    for (;;) {
+      if ((ticket >> 32) != tag) return;
+      const int part = static_cast<int>(ticket & 0xffffffffu);
+      if (part >= parts_) return;
+      if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                         std::memory_order_acquire))
+        continue;
+      PartResult& r = results_[static_cast<std::size_t>(part)];
+      if (on_worker) EnterWorkerFpState();
+      try {
+        (*body_)(part);
+      } catch (...) {
+        r.error = std::current_exception();
+      }
+      if (on_worker) {
+        r.raised = fetestexcept(FE_ALL_EXCEPT);
+        fegetexceptflag(&r.flags, FE_ALL_EXCEPT);
+      }
+      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == parts_) done_.notify_one();
+      ticket = ticket_.load(std::memory_order_acquire);
+    }
+  }
+
   // Stops every worker, then starts `count` new ones. Called with run_mutex_
   // held (or from the destructor).
   void Resize(int count) {
@@ -123,35 +149,23 @@ class Pool {
     // A worker waits for the first generation after this one, even if it
     // starts only after the next loop has been posted.
     const std::uint64_t start = generation_.load(std::memory_order_acquire);
-    for (int w = 1; w <= count; ++w)
-      workers_.emplace_back([this, w, start] { WorkerLoop(w, start); });
+    for (int w = 1; w <= count; ++w) workers_.emplace_back([this, start] { WorkerLoop(start); });
   }
 
-  void WorkerLoop(int index, std::uint64_t seen) {
+  void WorkerLoop(std::uint64_t seen) {
+    t_inside_part = true;
     for (;;) {
       seen = WaitWhileEqual(generation_, seen);
       if (stop_.load(std::memory_order_relaxed)) return;
-      if (index < parts_) {
-        PartResult& r = results_[static_cast<std::size_t>(index)];
-        EnterWorkerFpState();
-        t_inside_part = true;
-        try {
-          (*body_)(index);
-        } catch (...) {
-          r.error = std::current_exception();
-        }
-        t_inside_part = false;
-        r.raised = fetestexcept(FE_ALL_EXCEPT);
-        fegetexceptflag(&r.flags, FE_ALL_EXCEPT);
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
-      }
+      RunParts(seen, true);
     }
   }
 
   std::mutex run_mutex_;
   std::vector<std::jthread> workers_;
   std::atomic<std::uint64_t> generation_{0};
-  std::atomic<int> pending_{0};
+  std::atomic<std::uint64_t> ticket_{0};  // generation << 32 | next part
+  std::atomic<int> done_{0};
   std::atomic<bool> stop_{false};
   const FunctionRef<void(int)>* body_ = nullptr;
   int parts_ = 0;
@@ -216,8 +230,8 @@ PartRange PartOf(std::int64_t begin, std::int64_t end, int part, int parts) {
 }
 
 int PartsFor(std::int64_t items, std::int64_t work_per_item) {
-  if (items <= 1) return 1;
-  std::int64_t parts = ThreadCount();
+  if (items <= 1 || ThreadCount() == 1) return 1;
+  std::int64_t parts = static_cast<std::int64_t>(ThreadCount()) * kPartsPerThread;
   if (parts > items) parts = items;
   const std::int64_t per_item = work_per_item < 1 ? 1 : work_per_item;
   const std::int64_t by_work = items * per_item / MinPartWork();  // parts with enough work

@@ -13,22 +13,25 @@ namespace solva {
 // A loop is cut into parts: contiguous ranges of independent items (columns
 // whose sums are formed, rows that are updated). Every sum lies wholly inside
 // one part and keeps its order, and every element receives the same operations
-// whatever part it falls in, so the results are bit for bit those of the
-// serial loop for any number of threads or cores. The cut depends only on the
-// range, the thread count and the minimum work of a part, never on timing.
+// whatever part it falls in and whatever thread runs that part, so the
+// results are bit for bit those of the serial loop for any number of threads
+// or cores. The cut depends only on the range, the thread count and the
+// minimum work of a part, never on timing. The parts are handed out one at a
+// time to whichever thread (the caller included) is free, so a thread that
+// the system leaves waiting holds up only the part it runs.
 //
 // Floating-point state: the x87 state is per thread. A worker runs every part
 // with the control word set to 64-bit precision, round to nearest and all
 // exceptions masked, and with the sticky flags cleared; when the loop returns,
 // the flags its parts raised are added to the calling thread's flags. A fault
 // inside a worker is thus found by the caller's next FpCheck exactly as if the
-// caller had raised it. A C++ exception thrown by a part is rethrown to the
-// caller once every part has finished (the one of the lowest part when several
-// throw).
+// caller had raised it. Parts run on the calling thread run in its own state.
+// A C++ exception thrown by a part is rethrown to the caller once every part
+// has finished (the one of the lowest part when several throw).
 //
-// Part 0 runs on the calling thread. A loop started from inside a part, or
-// while another thread's loop holds the pool, runs all its parts one after the
-// other on the calling thread (same results). One part runs the body directly.
+// A loop started from inside a part, or while another thread's loop holds the
+// pool, runs all its parts one after the other on the calling thread (same
+// results). A loop of one part runs the body directly.
 
 // The number of threads the loops use, >= 1. Initially DefaultThreadCount().
 int ThreadCount();
@@ -77,13 +80,17 @@ struct PartRange {
 };
 PartRange PartOf(std::int64_t begin, std::int64_t end, int part, int parts);
 
-// The number of parts for `items` items of `work_per_item` each:
-// ThreadCount(), reduced so that each part has at least MinPartWork() of work
-// and at least one item, and at least 1.
+// Parts per thread in a loop: more parts than threads let the free threads
+// take over the parts of one that is held up.
+inline constexpr int kPartsPerThread = 4;
+
+// The number of parts for `items` items of `work_per_item` each: 1 with one
+// thread, else ThreadCount() * kPartsPerThread, reduced so that each part has
+// at least MinPartWork() of work and at least one item, and at least 1.
 int PartsFor(std::int64_t items, std::int64_t work_per_item);
 
-// Runs body(part) for part = 0..parts-1 (parts >= 1) and returns when all have
-// finished. Part 0 runs on the calling thread.
+// Runs body(part) for part = 0..parts-1 (parts >= 1), each once, on the
+// calling thread and the workers, and returns when all have finished.
 void ParallelRun(int parts, FunctionRef<void(int)> body);
 
 // ParallelFor: body(lo, hi) over the parts of [begin, end), cut into

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -56,14 +57,14 @@ TEST_F(ParallelTest, PartsFollowThreadCountItemsAndMinimumWork) {
     std::int64_t min_work, items, work_per_item;
     int parts;
   } cases[] = {
-      {1, 1, 1000, 1000, 1},      // one thread: one part
-      {2, 1, 1000, 1000, 2},      //
-      {4, 1, 3, 1000, 3},         // no more parts than items
-      {4, 1, 0, 1000, 1},         // nothing to do: one (empty) part
-      {2, 5000, 4, 1000, 1},      // 4000 of work: below two parts' worth
-      {2, 5000, 10, 1000, 2},     // 10000: two parts
-      {8, 5000, 10, 1000, 2},     // at most work / minimum parts
-      {2, 1, 10, 0, 2},           // an item counts at least 1
+      {1, 1, 1000, 1000, 1},                 // one thread: one part
+      {2, 1, 1000, 1000, 2 * kPartsPerThread},
+      {4, 1, 3, 1000, 3},                    // no more parts than items
+      {4, 1, 0, 1000, 1},                    // nothing to do: one (empty) part
+      {2, 5000, 4, 1000, 1},                 // 4000 of work: below two parts' worth
+      {2, 5000, 10, 1000, 2},                // 10000: two parts
+      {8, 5000, 10, 1000, 2},                // at most work / minimum parts
+      {2, 1, 5, 0, 5},                       // an item counts at least 1
   };
   for (const auto& c : cases) {
     SetThreadCount(c.threads);
@@ -128,6 +129,19 @@ TEST_F(ParallelTest, NestedLoopRunsEveryInnerPart) {
   EXPECT_EQ(inner.load(), 6);
 }
 
+// Runs two parts that wait for each other, so that they run at the same
+// time on two threads; fn(on_worker) is called in each.
+template <typename F>
+void OnTwoThreads(F fn) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> arrived{0};
+  ParallelRun(2, [&](int) {
+    ++arrived;
+    while (arrived.load() < 2) std::this_thread::yield();
+    fn(std::this_thread::get_id() != caller);
+  });
+}
+
 // Whatever the caller's control word, a worker's part runs with 64-bit
 // precision, round to nearest, every exception masked and no flags up.
 TEST_F(ParallelTest, WorkerRunsWithExtendedPrecisionNearestAndClearFlags) {
@@ -140,8 +154,8 @@ TEST_F(ParallelTest, WorkerRunsWithExtendedPrecisionNearestAndClearFlags) {
   fpu_control_t seen = 0;
   int flags = -1;
   long double third = 0;
-  ParallelRun(2, [&](int part) {
-    if (part != 1) return;
+  OnTwoThreads([&](bool on_worker) {
+    if (!on_worker) return;
     flags = fetestexcept(FE_ALL_EXCEPT);
     _FPU_GETCW(seen);
     volatile long double one = 1.0L, three = 3.0L;
@@ -172,8 +186,8 @@ TEST_F(ParallelTest, WorkerFaultSurfacesAsTheSameFpFault) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FpClear();
-    ParallelRun(2, [&](int part) {
-      if (part == 1) c.op();
+    OnTwoThreads([&](bool on_worker) {
+      if (on_worker) c.op();
     });
     try {
       FpCheck();
@@ -184,8 +198,8 @@ TEST_F(ParallelTest, WorkerFaultSurfacesAsTheSameFpFault) {
     // The same fault checked inside the worker travels as the exception.
     FpClear();
     try {
-      ParallelRun(2, [&](int part) {
-        if (part == 1) {
+      OnTwoThreads([&](bool on_worker) {
+        if (on_worker) {
           c.op();
           FpCheck();
         }
@@ -194,14 +208,11 @@ TEST_F(ParallelTest, WorkerFaultSurfacesAsTheSameFpFault) {
     } catch (const FpFault& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
+    EXPECT_EQ(fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0, true);
   }
-  // Division on one worker, overflow on the caller: the division is named.
-  SetThreadCount(3);
+  // Division on a worker, overflow on the caller: the division is named.
   FpClear();
-  ParallelRun(3, [&](int part) {
-    if (part == 0) cases[1].op();
-    if (part == 2) cases[0].op();
-  });
+  OnTwoThreads([&](bool on_worker) { (on_worker ? cases[0] : cases[1]).op(); });
   EXPECT_EQ(fetestexcept(FE_DIVBYZERO | FE_OVERFLOW), FE_DIVBYZERO | FE_OVERFLOW);
   try {
     FpCheck();
@@ -215,15 +226,15 @@ TEST_F(ParallelTest, LowestPartErrorIsRethrownAfterAllParts) {
   SetThreadCount(3);
   std::atomic<int> finished{0};
   try {
-    ParallelRun(3, [&](int part) {
+    ParallelRun(6, [&](int part) {
       ++finished;
-      if (part >= 1) throw std::runtime_error("part " + std::to_string(part));
+      if (part >= 1 && part % 2 == 1) throw std::runtime_error("part " + std::to_string(part));
     });
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "part 1");
   }
-  EXPECT_EQ(finished.load(), 3);
+  EXPECT_EQ(finished.load(), 6);
 }
 
 }  // namespace
