@@ -22,8 +22,11 @@ constexpr int kMaxThreads = 256;
 
 // How long a waiting thread keeps polling before it sleeps: the serial
 // stretches between the loops of one reduction step are a few microseconds,
-// and waking a sleeping thread costs more than that.
+// and waking a sleeping thread costs more than that. After a short busy spell
+// the poll yields the processor, so that on a machine with more threads than
+// processors the thread being waited for can run.
 constexpr auto kSpinTime = std::chrono::microseconds(200);
+constexpr int kBusyPolls = 256;
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
@@ -32,13 +35,17 @@ template <typename T>
 T WaitWhileEqual(const std::atomic<T>& value, T old) {
   T now = value.load(std::memory_order_acquire);
   if (now != old) return now;
-  const auto until = std::chrono::steady_clock::now() + kSpinTime;
-  for (int spins = 0;; ++spins) {
+  for (int polls = 0; polls < kBusyPolls; ++polls) {
     CpuRelax();
     now = value.load(std::memory_order_acquire);
     if (now != old) return now;
-    if ((spins & 63) == 63 && std::chrono::steady_clock::now() >= until) break;
   }
+  const auto until = std::chrono::steady_clock::now() + kSpinTime;
+  do {
+    std::this_thread::yield();
+    now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+  } while (std::chrono::steady_clock::now() < until);
   for (;;) {
     value.wait(old, std::memory_order_acquire);
     now = value.load(std::memory_order_acquire);

@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "solver/bidiag.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -67,27 +68,32 @@ struct PlainVector {
 };
 
 // The sums of the left reflection of step k for the columns j in [lo, hi):
-// S[j] = sum over i = k..M of A(i,j)*w[i], from 0 in ascending i. Four rows
+// S[j] = sum over i = k..M of A(i,j)*w[i], from 0 in ascending i. Six rows
 // are walked side by side in storage order; each sum takes their terms one
 // after the other, so its order is that of the column walk.
 //   a    the row-major matrix with N = n columns
 //   w    w[i] is the left vector's element of row i
-void LeftSums(const long double* a, std::int64_t n, std::int64_t m, std::int64_t k, const long double* w, long double* S,
-              std::int64_t lo, std::int64_t hi) {
+void LeftSums(const long double* a, std::int64_t n, std::int64_t m, std::int64_t k,
+              const long double* w, long double* S, std::int64_t lo, std::int64_t hi) {
   for (std::int64_t j = lo; j < hi; ++j) S[j] = 0.0L;
   std::int64_t i = k;
-  for (; i + 3 <= m; i += 4) {
+  for (; i + 5 <= m; i += 6) {
     const long double* r0 = RowOf(a, n, i);
     const long double* r1 = r0 + n;
     const long double* r2 = r1 + n;
     const long double* r3 = r2 + n;
-    const long double w0 = w[i], w1 = w[i + 1], w2 = w[i + 2], w3 = w[i + 3];
+    const long double* r4 = r3 + n;
+    const long double* r5 = r4 + n;
+    const long double w0 = w[i], w1 = w[i + 1], w2 = w[i + 2];
+    const long double w3 = w[i + 3], w4 = w[i + 4], w5 = w[i + 5];
     for (std::int64_t j = lo; j < hi; ++j) {
       long double s = S[j];
       s = s + r0[j] * w0;
       s = s + r1[j] * w1;
       s = s + r2[j] * w2;
       s = s + r3[j] * w3;
+      s = s + r4[j] * w4;
+      s = s + r5[j] * w5;
       S[j] = s;
     }
   }
@@ -165,15 +171,18 @@ void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, cons
     BD[k] = bd;
     if (k == n) break;
 
-    // Its sums for columns k+1..N, then u_j = 2 s_j.
+    // Its sums for columns k+1..N, then u_j = 2 s_j, split into pairs.
+    std::atomic<bool> unsplit{false};
     ParallelFor(k + 1, n + 1, m - k + 1, [&](std::int64_t lo, std::int64_t hi) {
       LeftSums(a, n, m, k, w, S, lo, hi);
+      bool split = true;
+      for (std::int64_t j = lo; j < hi; ++j) {
+        S[j] = 2.0L * S[j];
+        split = SplitExact(S[j], upairs[j]) && split;
+      }
+      if (!split) unsplit.store(true, std::memory_order_relaxed);
     });
-    bool split = true;
-    for (std::int64_t j = k + 1; j <= n; ++j) {
-      S[j] = 2.0L * S[j];
-      split = SplitExact(S[j], upairs[j]) && split;
-    }
+    bool split = !unsplit.load(std::memory_order_relaxed);
 
     // Row k takes the left reflection first.
     long double* const rk = RowOf(a, n, k);
