@@ -107,37 +107,35 @@ void LeftSums(const long double* a, std::int64_t n, std::int64_t m, std::int64_t
 // Both reflections of step k on the rows i in [lo, hi) (all > k): the left
 // update A(i,j) - U[j]*w_i with w_i = A(i,k), then the right reflection with
 // V: t = sum over j of A'(i,j)*V[j] (from 0, ascending j), A''(i,j) = A'(i,j)
-// - (2t)*V[j], for j = k+1..N. The first walk along a row forms A' and t
-// without storing A'; the second forms A' again by the same two operations
-// and stores A''. Two rows share each walk.
+// - (2t)*V[j], for j = k+1..N. A row is walked twice: the first walk forms A'
+// and t without storing A', the second forms A' again by the same two
+// operations and stores A''. The second walk of one row and the first walk of
+// the next share one loop, and with it the loads of U[j] and V[j].
 template <typename Vec>
-void RowUpdates(long double* a, std::int64_t n, std::int64_t k, Vec U, Vec V, std::int64_t lo, std::int64_t hi) {
-  std::int64_t i = lo;
-  for (; i + 1 < hi; i += 2) {
-    long double* r0 = RowOf(a, n, i);
-    long double* r1 = r0 + n;
-    const long double w0 = r0[k], w1 = r1[k];
-    long double t0 = 0.0L, t1 = 0.0L;
-    for (std::int64_t j = k + 1; j <= n; ++j) {
-      const long double uj = U[j], vj = V[j];
-      t0 = t0 + (r0[j] - uj * w0) * vj;
-      t1 = t1 + (r1[j] - uj * w1) * vj;
-    }
-    const long double T0 = 2.0L * t0, T1 = 2.0L * t1;
+void RowUpdates(long double* a, std::int64_t n, std::int64_t k, Vec U, Vec V, std::int64_t lo,
+                std::int64_t hi) {
+  if (lo >= hi) return;
+  long double* r = RowOf(a, n, lo);
+  long double w = r[k];
+  long double t = 0.0L;
+  for (std::int64_t j = k + 1; j <= n; ++j) t = t + (r[j] - U[j] * w) * V[j];
+  for (std::int64_t i = lo; i + 1 < hi; ++i) {
+    long double* const r0 = r;      // second walk
+    long double* const r1 = r + n;  // first walk of the next row
+    const long double w0 = w, T0 = 2.0L * t;
+    const long double w1 = r1[k];
+    long double t1 = 0.0L;
     for (std::int64_t j = k + 1; j <= n; ++j) {
       const long double uj = U[j], vj = V[j];
       r0[j] = (r0[j] - uj * w0) - T0 * vj;
-      r1[j] = (r1[j] - uj * w1) - T1 * vj;
+      t1 = t1 + (r1[j] - uj * w1) * vj;
     }
+    r = r1;
+    w = w1;
+    t = t1;
   }
-  for (; i < hi; ++i) {
-    long double* r0 = RowOf(a, n, i);
-    const long double w0 = r0[k];
-    long double t0 = 0.0L;
-    for (std::int64_t j = k + 1; j <= n; ++j) t0 = t0 + (r0[j] - U[j] * w0) * V[j];
-    const long double T0 = 2.0L * t0;
-    for (std::int64_t j = k + 1; j <= n; ++j) r0[j] = (r0[j] - U[j] * w0) - T0 * V[j];
-  }
+  const long double T = 2.0L * t;
+  for (std::int64_t j = k + 1; j <= n; ++j) r[j] = (r[j] - U[j] * w) - T * V[j];
 }
 
 }  // namespace
