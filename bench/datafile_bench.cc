@@ -29,7 +29,10 @@ void WriteFile(const std::string& path, const test::ModelProblem& p) {
   f.Close();
 }
 
-std::int64_t Lines(int N) { return 14 + 2 * static_cast<std::int64_t>(N) + static_cast<std::int64_t>(N) * N; }
+std::int64_t Lines(int N) {
+  const std::int64_t n = N;
+  return 14 + 2 * n + n * n;
+}
 
 void BM_DataFileWrite(benchmark::State& state) {
   const int N = static_cast<int>(state.range(0));

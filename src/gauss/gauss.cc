@@ -255,8 +255,8 @@ void BlockedElimination(int n, GaussMatrix& A, PivotVector& P) {
     const std::int64_t work = static_cast<std::int64_t>(n - k0) * (nk + 1);
     ParallelFor(k1 + 1, n + 1, work, [&](std::int64_t lo, std::int64_t hi) {
       if (split) {
-        TrailingUpdate(n, A, P, k0, k1, ks, nk, PanelMultipliers<ExactPair>{pairs.get(), stride}, lo,
-                       hi);
+        TrailingUpdate(n, A, P, k0, k1, ks, nk, PanelMultipliers<ExactPair>{pairs.get(), stride},
+                       lo, hi);
       } else {
         TrailingUpdate(n, A, P, k0, k1, ks, nk, PanelMultipliers<long double>{plain.get(), stride},
                        lo, hi);

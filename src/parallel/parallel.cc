@@ -221,8 +221,8 @@ int ThreadCount() {
 }
 
 void SetThreadCount(int count) {
-  g_thread_count.store(count < 1 ? DefaultThreadCount() : (count > kMaxThreads ? kMaxThreads : count),
-                       std::memory_order_relaxed);
+  const int clamped = count > kMaxThreads ? kMaxThreads : count;
+  g_thread_count.store(count < 1 ? DefaultThreadCount() : clamped, std::memory_order_relaxed);
 }
 
 std::int64_t MinPartWork() { return g_min_part_work.load(std::memory_order_relaxed); }

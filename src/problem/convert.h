@@ -40,7 +40,10 @@ std::string REALTOSTR(int width, int decimals, long double x);
 std::string RealToSci(int width, long double x);
 
 // RealToSci(23, x) written into out[0..22] (no terminator), without
-// allocating: the data file writes a million of these.
+// allocating: the data file writes a million of these. Zeros and normal
+// values with 1e-10 <= |x| < 1e18 are worked out in integer arithmetic,
+// exactly as the C library rounds them (byte for byte the same text); the
+// rest take the library's path. Safe to call from several threads.
 void WriteE23(long double x, char* out);
 
 // Whether `text` has the form STRTOREAL accepts as well formed.

@@ -219,7 +219,8 @@ TEST(FastDecimalValue, GivesTheValueOfSTRTOREALOrDeclines) {
     const int point = static_cast<int>(rng() % (count + 1));
     std::string text = (k % 4 == 0) ? "-" : (k % 4 == 1 ? "+" : "");
     if (k % 5 == 0) text += "00";
-    text += digits.substr(0, point) + (k % 7 == 0 && point == count ? "" : ".") + digits.substr(point);
+    const bool point_shown = !(k % 7 == 0 && point == count);
+    text += digits.substr(0, point) + (point_shown ? "." : "") + digits.substr(point);
     const int e = static_cast<int>(rng() % 81) - 40;
     if (k % 3 != 0) text += (k % 2 ? "E" : "e") + std::to_string(e);
     texts.push_back(text);

@@ -133,7 +133,8 @@ TEST(EvalfaTest, OnePassGivesTheResultsOfTheThreeSteps) {
       TL[1] = TU[1] = 0.0L;
     }
     for (const auto& form : forms) {
-      SCOPED_TRACE("N = " + std::to_string(N) + ", C2 = " + std::to_string(static_cast<double>(form.C2)));
+      SCOPED_TRACE("N = " + std::to_string(N) + ", C2 = " +
+                   std::to_string(static_cast<double>(form.C2)));
       const long double VALUE = 3e-4L, RATIO = 0.25L, TAIL = 0.125L, SQDL = 1e-4L, HS = 0.01L,
                         HX = 0.04L, AMU = 1e-3L;
       long double AN2 = 0, RHO = 0, FAUM = -7.0L, AN2b = 0, RHOb = 0, FAUMb = -7.0L;
