@@ -19,6 +19,7 @@ namespace solva {
 namespace {
 
 constexpr int kMaxThreads = 256;
+constexpr int kMaxParts = 0xffff;  // the parts of one loop the ticket can count
 
 // How long a waiting thread keeps polling before it sleeps: the serial
 // stretches between the loops of one reduction step are a few microseconds,
@@ -90,11 +91,11 @@ class Pool {
     if (static_cast<int>(workers_.size()) != wanted) Resize(wanted);
 
     body_ = &body;
-    parts_ = parts;
     results_.assign(static_cast<std::size_t>(parts), PartResult{});
     done_.store(0, std::memory_order_relaxed);
     const std::uint64_t generation = generation_.load(std::memory_order_relaxed) + 1;
-    ticket_.store(generation << 32, std::memory_order_release);
+    ticket_.store(generation << 32 | static_cast<std::uint64_t>(parts) << 16,
+                  std::memory_order_release);
     generation_.store(generation, std::memory_order_release);
     generation_.notify_all();
 
@@ -116,16 +117,19 @@ class Pool {
   }
 
  private:
-  // Takes parts of loop `generation` until none is left. A part is taken by
-  // advancing the ticket (generation, next part) with one atomic exchange, so
-  // a thread that wakes late for a finished loop takes nothing.
+  // Takes parts of loop `generation` until none is left. The ticket holds
+  // the loop's generation, its number of parts and the next part in one
+  // word, and a part is taken by advancing it with one atomic exchange: a
+  // thread that comes late for a finished loop can take nothing, not even
+  // while the next loop is being posted.
   void RunParts(std::uint64_t generation, bool on_worker) {
     std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
     const std::uint64_t tag = generation & 0xffffffffu;
     for (;;) {
       if ((ticket >> 32) != tag) return;
-      const int part = static_cast<int>(ticket & 0xffffffffu);
-      if (part >= parts_) return;
+      const int parts = static_cast<int>((ticket >> 16) & 0xffffu);
+      const int part = static_cast<int>(ticket & 0xffffu);
+      if (part >= parts) return;
       if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
                                          std::memory_order_acquire))
         continue;
@@ -140,7 +144,7 @@ class Pool {
         r.raised = fetestexcept(FE_ALL_EXCEPT);
         fegetexceptflag(&r.flags, FE_ALL_EXCEPT);
       }
-      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == parts_) done_.notify_one();
+      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) done_.notify_one();
       ticket = ticket_.load(std::memory_order_acquire);
     }
   }
@@ -171,11 +175,11 @@ class Pool {
   std::mutex run_mutex_;
   std::vector<std::jthread> workers_;
   std::atomic<std::uint64_t> generation_{0};
-  std::atomic<std::uint64_t> ticket_{0};  // generation << 32 | next part
+  // generation << 32 | parts << 16 | next part
+  std::atomic<std::uint64_t> ticket_{0};
   std::atomic<int> done_{0};
   std::atomic<bool> stop_{false};
   const FunctionRef<void(int)>* body_ = nullptr;
-  int parts_ = 0;
   std::vector<PartResult> results_;
 };
 
@@ -251,7 +255,7 @@ void ParallelRun(int parts, FunctionRef<void(int)> body) {
     if (parts == 1) body(0);
     return;
   }
-  if (!t_inside_part && ThePool().TryRun(parts, body)) return;
+  if (!t_inside_part && parts <= kMaxParts && ThePool().TryRun(parts, body)) return;
   for (int p = 0; p < parts; ++p) body(p);
 }
 

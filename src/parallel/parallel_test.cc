@@ -97,13 +97,25 @@ TEST_F(ParallelTest, ThreadCountComesFromTheEnvironmentOrTheProcessors) {
   }
 }
 
+// Many loops in a row with part counts that change from loop to loop: a
+// thread that comes late for one loop must neither take a part of the next
+// nor run one twice.
 TEST_F(ParallelTest, EveryPartRunsOnceForAnyThreadCount) {
   for (int threads : {1, 2, 3}) {
     SetThreadCount(threads);
-    for (int parts : {1, 2, 3, 5}) {
-      std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
-      for (int round = 0; round < 50; ++round) ParallelRun(parts, [&](int p) { ++runs[p]; });
-      for (int p = 0; p < parts; ++p) EXPECT_EQ(runs[p].load(), 50) << threads << "/" << parts;
+    std::vector<std::atomic<int>> runs(16);
+    int wrong = 0;
+    for (int loop = 0; loop < 20000 && wrong == 0; ++loop) {
+      const int parts = 2 + loop * 7919 % 8;  // 2..9
+      for (auto& r : runs) r.store(0);
+      ParallelRun(parts, [&](int p) { ++runs[static_cast<std::size_t>(p)]; });
+      for (int p = 0; p < 16; ++p) {
+        if (runs[static_cast<std::size_t>(p)].load() != (p < parts ? 1 : 0)) {
+          ++wrong;
+          ADD_FAILURE() << threads << " threads, loop " << loop << " of " << parts << " parts: part "
+                        << p << " ran " << runs[static_cast<std::size_t>(p)].load() << " times";
+        }
+      }
     }
   }
 }

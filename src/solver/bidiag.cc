@@ -68,39 +68,41 @@ struct PlainVector {
 };
 
 // The sums of the left reflection of step k for the columns j in [lo, hi):
-// S[j] = sum over i = k..M of A(i,j)*w[i], from 0 in ascending i. Six rows
-// are walked side by side in storage order; each sum takes their terms one
-// after the other, so its order is that of the column walk.
+// S[j] = sum over i = k..M of A(i,j)*w[i], from 0 in ascending i. The
+// matrix is walked in tiles of 16 rows by 4 columns: the four sums stay in
+// registers while the tile's rows are walked down, and take the next tile's
+// rows after them, so each sum adds its terms in the order of the column walk.
 //   a    the row-major matrix with N = n columns
 //   w    w[i] is the left vector's element of row i
-void LeftSums(const long double* a, std::int64_t n, std::int64_t m, std::int64_t k,
-              const long double* w, long double* S, std::int64_t lo, std::int64_t hi) {
+template <typename Vec>
+void LeftSums(const long double* a, std::int64_t n, std::int64_t m, std::int64_t k, Vec w,
+              long double* S, std::int64_t lo, std::int64_t hi) {
+  constexpr std::int64_t kTileRows = 16;
   for (std::int64_t j = lo; j < hi; ++j) S[j] = 0.0L;
-  std::int64_t i = k;
-  for (; i + 5 <= m; i += 6) {
-    const long double* r0 = RowOf(a, n, i);
-    const long double* r1 = r0 + n;
-    const long double* r2 = r1 + n;
-    const long double* r3 = r2 + n;
-    const long double* r4 = r3 + n;
-    const long double* r5 = r4 + n;
-    const long double w0 = w[i], w1 = w[i + 1], w2 = w[i + 2];
-    const long double w3 = w[i + 3], w4 = w[i + 4], w5 = w[i + 5];
-    for (std::int64_t j = lo; j < hi; ++j) {
+  for (std::int64_t i0 = k; i0 <= m; i0 += kTileRows) {
+    const std::int64_t i1 = i0 + kTileRows - 1 < m ? i0 + kTileRows - 1 : m;
+    std::int64_t j = lo;
+    for (; j + 3 < hi; j += 4) {
+      long double s0 = S[j], s1 = S[j + 1], s2 = S[j + 2], s3 = S[j + 3];
+      const long double* p = RowOf(a, n, i0) + j;
+      for (std::int64_t i = i0; i <= i1; ++i, p += n) {
+        const long double wi = w[i];
+        s0 = s0 + p[0] * wi;
+        s1 = s1 + p[1] * wi;
+        s2 = s2 + p[2] * wi;
+        s3 = s3 + p[3] * wi;
+      }
+      S[j] = s0;
+      S[j + 1] = s1;
+      S[j + 2] = s2;
+      S[j + 3] = s3;
+    }
+    for (; j < hi; ++j) {
       long double s = S[j];
-      s = s + r0[j] * w0;
-      s = s + r1[j] * w1;
-      s = s + r2[j] * w2;
-      s = s + r3[j] * w3;
-      s = s + r4[j] * w4;
-      s = s + r5[j] * w5;
+      const long double* p = RowOf(a, n, i0) + j;
+      for (std::int64_t i = i0; i <= i1; ++i, p += n) s = s + *p * w[i];
       S[j] = s;
     }
-  }
-  for (; i <= m; ++i) {
-    const long double* r0 = RowOf(a, n, i);
-    const long double w0 = w[i];
-    for (std::int64_t j = lo; j < hi; ++j) S[j] = S[j] + r0[j] * w0;
   }
 }
 
@@ -155,10 +157,12 @@ void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, cons
   long double* const a = A.data();
   const long double* const w = W.data() - 1;  // w[i] is W[i]
 
-  // The sums (then the doubled sums u_j = 2 s_j) and the split vectors.
+  // The sums (then the doubled sums u_j = 2 s_j) and the split vectors u,
+  // v and w.
   std::unique_ptr<long double[]> sums(new long double[static_cast<std::size_t>(n + 1)]);
   std::unique_ptr<ExactPair[]> upairs(new ExactPair[static_cast<std::size_t>(n + 1)]);
   std::unique_ptr<ExactPair[]> vpairs(new ExactPair[static_cast<std::size_t>(n + 1)]);
+  std::unique_ptr<ExactPair[]> wpairs(new ExactPair[static_cast<std::size_t>(m + 1)]);
   long double* const S = sums.get();
 
   for (std::int64_t k = 1; k <= n; ++k) {
@@ -170,9 +174,15 @@ void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, cons
     if (k == n) break;
 
     // Its sums for columns k+1..N, then u_j = 2 s_j, split into pairs.
+    bool wsplit = true;
+    for (std::int64_t i = k; i <= m; ++i) wsplit = SplitExact(w[i], wpairs[i]) && wsplit;
     std::atomic<bool> unsplit{false};
     ParallelFor(k + 1, n + 1, m - k + 1, [&](std::int64_t lo, std::int64_t hi) {
-      LeftSums(a, n, m, k, w, S, lo, hi);
+      if (wsplit) {
+        LeftSums(a, n, m, k, PairVector{wpairs.get()}, S, lo, hi);
+      } else {
+        LeftSums(a, n, m, k, PlainVector{w}, S, lo, hi);
+      }
       bool split = true;
       for (std::int64_t j = lo; j < hi; ++j) {
         S[j] = 2.0L * S[j];

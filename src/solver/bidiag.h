@@ -51,7 +51,7 @@ long double MakeReflection(RealView W, std::int64_t lo, std::int64_t n);
 // Cost O(M*N^2). The loops over the trailing matrix run on ThreadCount()
 // threads (parallel/parallel.h) with the same results for any count; the
 // flags are checked after every step (FpCheck), so a fault throws FpFault at
-// the step that raised it. Allocates 3*(N+1) sums and pairs of its own.
+// the step that raised it. Allocates 3*(N+1) + M+1 sums and pairs of its own.
 void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, const int& M);
 
 // TRIFRM: T = B^T B. TD[i] = BD[i]^2 + BE[i-1]^2 (BE[0] taken as 0);
