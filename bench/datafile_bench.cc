@@ -1,118 +1,81 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 //
-// The data file against the solve it accompanies, at n = m = 1000 (about a
-// million numbers in the file): writing it and reading it back must cost less
-// than REGSOL itself.
+// The data file as a calculation writes it and the Gauss step reads it back
+// (14 header lines, Z, the N*N matrix, U0; 1,003,014 lines at N = M = 1000),
+// with one thread and with all (the lines are formatted across the threads).
 #include <stdlib.h>
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
 
 #include "benchmark/benchmark.h"
+#include "bench_threads.h"
 #include "gauss/gauss.h"
 #include "problem/fpfault.h"
-#include "problem/kernels.h"
 #include "run/datafile.h"
-#include "solver/regsol.h"
+#include "testing/model_problem.h"
+#include "testing/scoped_temp_dir.h"
 
 namespace solva {
 namespace {
 
-constexpr int kN = 1000, kM = 1000;
-
-std::string TempDir() {
-  static std::string dir = [] {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/solva_bench_XXXXXX";
-    return std::string(mkdtemp(pattern.data()));
-  }();
-  return dir;
-}
-
-// The default problem at n = m = 1000: matrix, exact solution, right-hand side.
-struct Problem {
-  RealVector A{static_cast<std::int64_t>(kN) * kM}, Z0{kN}, U0{kM};
-  Problem() {
-    FpClear();
-    OPMATR(A, 0.0L, 1.0L, -2.0L, 2.0L, kN, kM);
-    TABFUN(Z0, Z0FUN(1), kN, 0.0L, 1.0L / (kN - 1));
-    MATVEC(A, Z0, U0, kN, kM);
-  }
-};
-
-const Problem& TheProblem() {
-  static const Problem p;
-  return p;
-}
-
-// The file as the run writes it: 14 header lines, Z, the matrix, U0.
-void WriteFile(const std::string& path, const Problem& p) {
+// The file as the run writes it.
+void WriteFile(const std::string& path, const test::ModelProblem& p) {
   DataFileWriter f(path);
   for (int k = 1; k <= 14; ++k) f.WriteReal(k * 0.001L, " - X");
-  f.WriteReals(p.Z0, kN);
-  f.WriteReals(p.A, static_cast<std::int64_t>(kN) * kM);
-  f.WriteReals(p.U0, kM);
+  f.WriteReals(p.Z0, p.N);
+  f.WriteReals(p.A, static_cast<std::int64_t>(p.N) * p.M);
+  f.WriteReals(p.U0, p.M);
   f.Commit();
 }
 
-void BM_DataFileWrite(benchmark::State& state) {
-  const Problem& p = TheProblem();
-  const std::string path = DataFilePath(TempDir());
-  for (auto _ : state) WriteFile(path, p);
+std::int64_t Lines(int N) {
+  const std::int64_t n = N;
+  return 14 + 2 * n + n * n;
 }
-BENCHMARK(BM_DataFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Reading as the Gauss step does: header, Z, n*n matrix values, n values.
+void BM_DataFileWrite(benchmark::State& state) {
+  const int N = static_cast<int>(state.range(0));
+  bench::UseThreads(state, 1);
+  const test::ModelProblem p(N, N);
+  ScopedTempDir tmp("bench");
+  const std::string path = DataFilePath(tmp.path());
+  for (auto _ : state) WriteFile(path, p);
+  state.SetItemsProcessed(state.iterations() * Lines(N));
+}
+BENCHMARK(BM_DataFileWrite)
+    ->Apply(bench::SizesAndThreads)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Reading as the Gauss step does: header, Z, N*N matrix values, N values.
 void BM_DataFileRead(benchmark::State& state) {
-  const std::string path = DataFilePath(TempDir());
-  WriteFile(path, TheProblem());
-  GaussMatrix G(kN);
-  RealVector Z(kN), B(kN);
+  const int N = static_cast<int>(state.range(0));
+  bench::UseThreads(state, 1);
+  ScopedTempDir tmp("bench");
+  const std::string path = DataFilePath(tmp.path());
+  {
+    const test::ModelProblem p(N, N);
+    WriteFile(path, p);
+  }
+  GaussMatrix G(N);
+  RealVector Z(N), B(N);
   for (auto _ : state) {
     DataFileReader f(path);
     for (int k = 1; k <= 14; ++k) benchmark::DoNotOptimize(f.ReadReal());
-    f.ReadReals(Z, kN);
-    for (int i = 1; i <= kN; ++i) f.ReadReals(G[i], kN);
-    f.ReadReals(B, kN);
+    f.ReadReals(Z, N);
+    for (int i = 1; i <= N; ++i) f.ReadReals(G[i], N);
+    f.ReadReals(B, N);
     f.Close();
   }
+  state.SetItemsProcessed(state.iterations() * Lines(N));
 }
-BENCHMARK(BM_DataFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The solve of the default problem at the same size.
-void BM_Regsol(benchmark::State& state) {
-  const Problem& p = TheProblem();
-  const std::int64_t NWORK = RegsolWorkLength(kN, kM);
-  RealVector WORK(NWORK), Z(kN);
-  for (auto _ : state) {
-    long double AN2 = 0, ALFA = 0.0004L, AMU = 0, ALP = 0.0004L;
-    const long double DL = 1e-8L, H = 1e-10L, C1 = 1.001L, C2 = 1e11L, EPSF = 1e-11L;
-    const long double a = 0, b = 1, c = -2, d = 2;
-    int IERR = 0;
-    const int IMAX = 1000;
-    FpClear();
-    REGSOL(p.U0, a, b, c, d, kN, kM, Z, AN2, DL, H, C1, IMAX, ALFA, WORK, NWORK, IERR, AMU, C2,
-           ALP, EPSF);
-    state.counters["IERR"] = IERR;
-  }
-}
-BENCHMARK(BM_Regsol)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The elimination of the Gauss step at the same size, for comparison.
-void BM_Ludec(benchmark::State& state) {
-  const Problem& p = TheProblem();
-  GaussMatrix G(kN);
-  PivotVector P(kN);
-  RealVector W(kN);
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 1; i <= kN; ++i)
-      for (int j = 1; j <= kN; ++j) G[i][j] = p.A[static_cast<std::int64_t>(i - 1) * kN + j];
-    FpClear();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(LUDEC(kN, G, P, W));
-  }
-}
-BENCHMARK(BM_Ludec)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DataFileRead)
+    ->Apply(bench::SizesAndThreads)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace solva

@@ -1,52 +1,46 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 // Timings of the regularized solver: the whole REGSOL in the default mode,
-// one trial of ALFA, and the bidiagonal reduction in its blocked form against
-// the literal loop order. Run by hand, e.g.
-//   build/bench/regsol_bench --benchmark_min_time=0.05
+// one trial of ALFA, and the bidiagonal reduction in its fast form against
+// the literal loop order, with one thread and with all. Run by hand, e.g.
+//   build/bench/regsol_bench --benchmark_filter=Bidred
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "bench_threads.h"
 #include "problem/fpfault.h"
-#include "problem/kernels.h"
 #include "problem/realvec.h"
 #include "solver/bidiag.h"
 #include "solver/discrp.h"
 #include "solver/literal_order.h"
 #include "solver/regsol.h"
-#include "solver/stabilizer.h"
+#include "testing/model_problem.h"
 
 namespace solva {
 namespace {
 
-// The default problem of the window, on an N x M grid: Z01, U = A*Z0.
+// The default problem of the window on an N x M grid with its workspace.
 struct Model {
-  long double a = 0.0L, b = 1.0L, c = -2.0L, d = 2.0L;
-  long double DL = 1e-8L, H = 1e-10L, C1 = 1.001L, ALFA = 0.0004L;
-  long double C2 = 1e11L, ALP = 0.0004L, EPSF = 1e-11L;
-  int IMAX = 1000;
-  int N, M;
-  RealVector U, Z, WORK;
+  test::ModelProblem problem;
+  test::SolverSettings settings;
+  RealVector Z, WORK;
   std::int64_t NWORK;
 
-  Model(int n, int m) : N(n), M(m), U(m), Z(n), WORK(RegsolWorkLength(n, m)) {
-    NWORK = RegsolWorkLength(n, m);
-    RealVector A(static_cast<std::int64_t>(m) * n), Z0(n);
-    OPMATR(A, a, b, c, d, N, M);
-    TABFUN(Z0, Z01, N, a, (b - a) / (N - 1.0L));
-    MATVEC(A, Z0, U, N, M);
-  }
+  Model(int n, int m)
+      : problem(n, m), Z(n), WORK(RegsolWorkLength(n, m)), NWORK(RegsolWorkLength(n, m)) {}
 
   // One whole solve; returns IERR.
   int Solve(long double& alfa) {
-    long double AN2 = 0, AMU = 0, alp = ALP;
+    const test::ModelProblem& p = problem;
+    const test::SolverSettings& s = settings;
+    long double AN2 = 0, AMU = 0, alp = s.ALP;
     int IERR = -1;
-    alfa = ALFA;
+    alfa = s.ALFA;
     FpClear();
-    REGSOL(U, a, b, c, d, N, M, Z, AN2, DL, H, C1, IMAX, alfa, WORK, NWORK, IERR, AMU, C2, alp,
-           EPSF);
+    REGSOL(p.U0, p.a, p.b, p.c, p.d, p.N, p.M, Z, AN2, s.DL, s.H, s.C1, s.IMAX, alfa, WORK, NWORK,
+           IERR, AMU, s.C2, alp, s.EPSF);
     return IERR;
   }
 };
@@ -60,8 +54,8 @@ double BidredFlops(int N, int M) {
 
 void BM_Regsol(benchmark::State& state) {
   const int N = static_cast<int>(state.range(0));
-  const int M = static_cast<int>(state.range(1));
-  Model model(N, M);
+  bench::UseThreads(state, 1);
+  Model model(N, N);
   long double alfa = 0;
   int ierr = -1;
   for (auto _ : state) {
@@ -69,18 +63,17 @@ void BM_Regsol(benchmark::State& state) {
     benchmark::DoNotOptimize(model.Z.view().data());
   }
   if (ierr != 0) state.SkipWithError("REGSOL did not end with IERR = 0");
-  state.counters["IERR"] = ierr;
-  state.counters["BIDRED_flops"] =
-      benchmark::Counter(BidredFlops(N, M), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["flops"] = bench::FlopRate(BidredFlops(N, N));
 }
 BENCHMARK(BM_Regsol)
-    ->Args({30, 30})
-    ->Args({30, 60})
-    ->Args({200, 200})
-    ->Args({200, 400})
-    ->Args({1000, 1000})
-    ->Args({1000, 2000})
-    ->Args({2000, 2000})
+    ->Args({30, 1})
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Regsol)
+    ->Apply(bench::SizesAndThreads)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -98,34 +91,15 @@ void BM_Evalfa(benchmark::State& state) {
   const RealView F = work.tail(L.IF), UR = work.tail(L.IUR);
   const RealView TD = work.tail(L.ITD), W = work.tail(L.IW);
   const RealView SWA = work.tail(L.ISWA), SWB = work.tail(L.ISWB);
-  const long double HS = (model.b - model.a) / (N - 1.0L), HX = (model.d - model.c) / (M - 1.0L);
-  const long double RATIO = HS / HX, TAIL = 0.0L, SQDL = sqrtl(model.DL), SQH = sqrtl(model.H);
+  const test::ModelProblem& p = model.problem;
+  const long double RATIO = p.HS / p.HX, TAIL = 0.0L;
+  const long double SQDL = sqrtl(model.settings.DL), SQH = sqrtl(model.settings.H);
   long double AN2 = 0, RHO = 0, FAUM = 0, AMU = 0;
   RealVector X(N);
-  const TrialData trial{.TL = TL,
-                        .TU = TU,
-                        .TD = TD,
-                        .W = W,
-                        .F = F,
-                        .SWA = SWA,
-                        .SWB = SWB,
-                        .Z = X,
-                        .BD = BD,
-                        .BE = BE,
-                        .UR = UR,
-                        .N = N,
-                        .M = M,
-                        .RATIO = RATIO,
-                        .TAIL = TAIL,
-                        .AN2 = AN2,
-                        .SQDL = SQDL,
-                        .SQH = SQH,
-                        .HS = HS,
-                        .HX = HX,
-                        .RHO = RHO,
-                        .FAUM = FAUM,
-                        .AMU = AMU,
-                        .C2 = model.C2};
+  const TrialData trial{.TL = TL, .TU = TU, .TD = TD, .W = W, .F = F, .SWA = SWA, .SWB = SWB,
+                        .Z = X, .BD = BD, .BE = BE, .UR = UR, .N = N, .M = M, .RATIO = RATIO,
+                        .TAIL = TAIL, .AN2 = AN2, .SQDL = SQDL, .SQH = SQH, .HS = p.HS, .HX = p.HX,
+                        .RHO = RHO, .FAUM = FAUM, .AMU = AMU, .C2 = model.settings.C2};
   for (auto _ : state) {
     EVALFA(alfa, trial);
     benchmark::DoNotOptimize(RHO);
@@ -134,22 +108,19 @@ void BM_Evalfa(benchmark::State& state) {
 }
 BENCHMARK(BM_Evalfa)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The bidiagonal reduction of the standard-form operator, blocked (the
-// solver's) and in the literal loop order, on the same matrix.
+// The bidiagonal reduction of the standard-form operator, in the solver's
+// form and in the literal loop order, on the same matrix.
 template <bool kLiteral>
 void BM_Bidred(benchmark::State& state) {
   const int N = static_cast<int>(state.range(0));
   const int M = N;
+  bench::UseThreads(state, 1);
   const std::int64_t mn = static_cast<std::int64_t>(M) * N;
-  RealVector A0(mn), A(mn), CD(N), CE(N), SD(N), SE(N), BD(N), BE(N), W(M);
-  const long double HS = 1.0L / (N - 1.0L);
-  OPMATR(A0, 0.0L, 1.0L, -2.0L, 2.0L, N, M);
-  STBMAT(CD, CE, N, 1.0L / (HS * HS));
-  STBFAC(CD, CE, SD, SE, N);
-  OPTRAN(SD, SE, A0, N, M);
+  const test::StandardForm standard{test::ModelProblem(N, M)};
+  RealVector A(mn), BD(N), BE(N), W(M);
   for (auto _ : state) {
     state.PauseTiming();
-    std::memcpy(A.view().data(), A0.view().data(), sizeof(long double) * mn);
+    std::memcpy(A.view().data(), standard.A.view().data(), sizeof(long double) * mn);
     FpClear();
     state.ResumeTiming();
     if (kLiteral) {
@@ -159,19 +130,21 @@ void BM_Bidred(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(BD.view().data());
   }
-  state.counters["flops"] =
-      benchmark::Counter(BidredFlops(N, M), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["flops"] = bench::FlopRate(BidredFlops(N, M));
 }
 BENCHMARK(BM_Bidred<false>)
-    ->Name("BM_Bidred/blocked")
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Name("BM_Bidred/fast")
+    ->Apply(bench::SizesAndThreads)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Bidred<true>)
     ->Name("BM_Bidred/literal")
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Args({250, 1})
+    ->Args({500, 1})
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -66,6 +66,11 @@ class PivotVector {
 // element of U is exactly 0. Among pivot candidates of equal magnitude the
 // uppermost wins. Arithmetic faults throw FpFault (the caller clears the
 // flags before).
+// The elimination runs on ThreadCount() threads. When no step can overflow
+// (2^(n-1) times the 1-norm is finite, n >= 64) it runs in panels of columns
+// whose updates reach the columns right of the panel in one pass; otherwise
+// step by step with a check after each step. Both give the factors of the
+// step-by-step order bit for bit (gauss/literal_order.h).
 long double LUDEC(const int& n, GaussMatrix& A, PivotVector& P, RealView W);
 
 // LUSOLV: solves A x = B with the factors of LUDEC, B overwritten by x.

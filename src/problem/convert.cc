@@ -144,6 +144,68 @@ RealText ScanRealText(std::string_view text) {
 
 bool IsRealText(std::string_view text) { return ScanRealText(text).ok; }
 
+namespace {
+
+// 10^k, k = 0..27, each exact in extended precision (5^27 < 2^64).
+constexpr long double kPow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                    1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                    1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+}  // namespace
+
+bool FastDecimalValue(std::string_view text, long double& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  unsigned long long digits = 0;  // the significant digits, at most 19
+  int count = 0;                  // significant digits taken
+  int scale = 0;                  // the value is digits * 10^scale
+  bool any = false;
+  for (; p < end && IsDigit(*p); ++p) {
+    any = true;
+    if (count == 0 && *p == '0') continue;
+    if (++count > 19) return false;
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  }
+  if (p < end && *p == '.') {
+    for (++p; p < end && IsDigit(*p); ++p) {
+      any = true;
+      --scale;
+      if (count == 0 && *p == '0') continue;
+      if (++count > 19) return false;
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  if (!any) return false;
+  if (p < end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    bool exp_negative = false;
+    if (p < end && (*p == '+' || *p == '-')) exp_negative = *p++ == '-';
+    if (p == end) return false;
+    int exponent = 0;
+    for (; p < end && IsDigit(*p); ++p) {
+      if (exponent > 9999) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    scale += exp_negative ? -exponent : exponent;
+  }
+  if (p != end) return false;
+  if (digits == 0) {
+    value = negative ? -0.0L : 0.0L;
+    return true;
+  }
+  if (scale < -27 || scale > 27) return false;
+
+  // One correctly rounded operation on exact operands (digits < 2^64 and
+  // 10^|scale| are exact): the value correctly rounded, as strtold gives it.
+  const long double whole = static_cast<long double>(digits);
+  const long double v = scale >= 0 ? whole * kPow10[scale] : whole / kPow10[-scale];
+  value = negative ? -v : v;
+  return true;
+}
+
 long double STRTOREAL(std::string_view text) {
   // strtold raises the overflow and inexact flags for some texts; a
   // conversion never reports a fault.
@@ -220,7 +282,134 @@ void SciText(long double x, int count, char* out) {
 
 }  // namespace
 
+namespace {
+
+// 5^k, k = 0..27 (all below 2^63).
+constexpr unsigned long long kPow5[28] = {
+    1ULL,
+    5ULL,
+    25ULL,
+    125ULL,
+    625ULL,
+    3125ULL,
+    15625ULL,
+    78125ULL,
+    390625ULL,
+    1953125ULL,
+    9765625ULL,
+    48828125ULL,
+    244140625ULL,
+    1220703125ULL,
+    6103515625ULL,
+    30517578125ULL,
+    152587890625ULL,
+    762939453125ULL,
+    3814697265625ULL,
+    19073486328125ULL,
+    95367431640625ULL,
+    476837158203125ULL,
+    2384185791015625ULL,
+    11920928955078125ULL,
+    59604644775390625ULL,
+    298023223876953125ULL,
+    1490116119384765625ULL,
+    7450580596923828125ULL,
+};
+
+constexpr unsigned long long kTen17 = 100000000000000000ULL;
+constexpr unsigned long long kTen18 = 1000000000000000000ULL;
+constexpr unsigned long long kTen15 = 1000000000000000ULL;
+constexpr unsigned long long kTen14 = 100000000000000ULL;
+
+// round(m * 2^b * 10^p) for p in 0..27 (ties to even), exactly, in q; false
+// when the value does not fit the arithmetic (then q is not set).
+bool ScaledRound(unsigned long long m, int b, int p, unsigned long long& q) {
+  const unsigned __int128 v = static_cast<unsigned __int128>(m) * kPow5[p];  // < 2^127
+  const int shift = -(b + p);  // the value is v / 2^shift
+  if (shift <= 0 || shift >= 127) return false;
+  const unsigned __int128 whole = v >> shift;
+  if (whole >= kTen18) {
+    q = kTen18;  // a caller's sign that the exponent guess was too low
+    return true;
+  }
+  const unsigned __int128 rest = v - (whole << shift);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  unsigned long long r = static_cast<unsigned long long>(whole);
+  if (rest > half || (rest == half && (r & 1) != 0)) ++r;
+  q = r;
+  return true;
+}
+
+// The data file's 23-character form of a zero or of a normal x with
+// 1e-10 <= |x| < 1e18, worked out in integers: the 18 significant digits of
+// |x| correctly rounded (halves to even, as the C library's %.17Le does in
+// the default rounding mode), rounded to 15 with halves away from zero. False
+// for any other x, which then takes the library's path.
+bool FastE23(long double x, char* out) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &x, sizeof x);
+  unsigned long long m = 0;
+  std::memcpy(&m, bytes, 8);
+  const unsigned se = static_cast<unsigned>(bytes[8]) | static_cast<unsigned>(bytes[9]) << 8;
+  const int biased = static_cast<int>(se & 0x7fffu);
+  const char sign = (se & 0x8000u) ? '-' : ' ';
+  if (biased == 0 && m == 0) {
+    std::memcpy(out, " 0.00000000000000E+0000", 23);
+    out[0] = sign;
+    return true;
+  }
+  if (biased == 0 || biased == 0x7fff || (m >> 63) == 0) return false;
+  const int e2 = biased - 16383;  // 2^e2 <= |x| < 2^(e2+1)
+  if (e2 < -34 || e2 > 59) return false;
+  const int b = e2 - 63;  // |x| = m * 2^b
+
+  // The decimal exponent d of the first digit: floor(e2 * log10(2)) or one more.
+  int d = (e2 * 78913) >> 18;
+  unsigned long long q = 0;
+  if (17 - d > 27 || 17 - d < 0) return false;
+  if (!ScaledRound(m, b, 17 - d, q)) return false;
+  if (q >= kTen18) {
+    ++d;
+    if (17 - d < 0 || !ScaledRound(m, b, 17 - d, q)) return false;
+    if (q > kTen18) return false;
+  }
+  if (q == kTen18) {  // 9.99...95 rounded up to 10.0...0
+    q = kTen17;
+    ++d;
+  }
+  if (q < kTen17) return false;
+
+  // 15 digits, halves away from zero on the decimal digits.
+  unsigned long long q15 = q / 1000;
+  if (q % 1000 >= 500) ++q15;
+  if (q15 == kTen15) {
+    q15 = kTen14;
+    ++d;
+  }
+
+  out[0] = sign;
+  char digits[15];
+  for (int k = 14; k >= 0; --k) {
+    digits[k] = static_cast<char>('0' + q15 % 10);
+    q15 /= 10;
+  }
+  out[1] = digits[0];
+  out[2] = '.';
+  std::memcpy(out + 3, digits + 1, 14);
+  out[17] = 'E';
+  out[18] = d < 0 ? '-' : '+';
+  int magnitude = d < 0 ? -d : d;
+  for (int k = 22; k >= 19; --k) {
+    out[k] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  return true;
+}
+
+}  // namespace
+
 void WriteE23(long double x, char* out) {
+  if (FastE23(x, out)) return;  // integer arithmetic only: no flag moves
   FpFlagsKeeper keep;
   if (!std::isfinite(x)) {
     const std::string text = PadLeft(NonFiniteText(x), 23);

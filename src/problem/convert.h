@@ -40,7 +40,10 @@ std::string REALTOSTR(int width, int decimals, long double x);
 std::string RealToSci(int width, long double x);
 
 // RealToSci(23, x) written into out[0..22] (no terminator), without
-// allocating: the data file writes a million of these.
+// allocating: the data file writes a million of these. Zeros and normal
+// values with 1e-10 <= |x| < 1e18 are worked out in integer arithmetic,
+// exactly as the C library rounds them (byte for byte the same text); the
+// rest take the library's path. Safe to call from several threads.
 void WriteE23(long double x, char* out);
 
 // Whether `text` has the form STRTOREAL accepts as well formed.
@@ -56,6 +59,15 @@ struct RealReading {
   std::string shown;
 };
 RealReading ReadRealText(std::string_view text);
+
+// The quick path of reading a number: true, with STRTOREAL(text) in `value`,
+// when `text` is well formed, without blanks, and its value is d * 10^e with
+// at most 19 significant digits d and |e| <= 27 (or d = 0): then d and 10^|e|
+// are exact extended reals and one correctly rounded multiplication or
+// division gives the correctly rounded value. False (value untouched) for
+// every other text, which must take IsRealText and STRTOREAL. May raise the
+// inexact flag (never one of the three faults).
+bool FastDecimalValue(std::string_view text, long double& value);
 
 // Decimal digits of v, "-" first when negative, no blanks.
 std::string IntToStr(long long v);

@@ -4,8 +4,11 @@
 #include <fenv.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "problem/fpfault.h"
@@ -138,6 +141,116 @@ TEST(WriteE23, WritesTheSameTextIntoABuffer) {
     char out[23];
     WriteE23(x, out);
     EXPECT_EQ(std::string(out, 23), RealToSci(23, x));
+  }
+}
+
+// The integer path of WriteE23 against the C library's: random values with
+// all 64 significand bits over the whole fast range and beyond it, values a
+// few units in the last place around every power of ten (where the first
+// digit's exponent changes), exact ties of the 18-digit rounding (halves go to
+// even), 18-digit views that end in 500 (the 15-digit rounding goes away from
+// zero) and carries out of the first digit.
+TEST(WriteE23, QuickPathWritesTheLibraryTextForManyValues) {
+  std::vector<long double> values;
+  std::mt19937_64 rng(20240917);
+  for (int k = 0; k < 20000; ++k) {
+    const int e2 = static_cast<int>(rng() % 120) - 50;  // 2^-50 .. 2^69
+    const long double mantissa = static_cast<long double>(rng() | (1ULL << 63)) * 0x1p-63L;
+    long double x = ldexpl(mantissa, e2);
+    if (k % 2) x = -x;
+    values.push_back(x);
+  }
+  for (int e = -12; e <= 19; ++e) {
+    const long double p = powl(10.0L, static_cast<long double>(e));
+    long double down = p, up = p;
+    for (int step = 0; step < 4; ++step) {
+      values.push_back(down);
+      values.push_back(up);
+      down = nextafterl(down, 0.0L);
+      up = nextafterl(up, kInf);
+    }
+  }
+  for (unsigned long long q : {100000000000000000ULL, 100000000000000001ULL, 123456789012345678ULL,
+                               999999999999999999ULL, 576460752303423487ULL}) {
+    values.push_back(static_cast<long double>(q) + 0.5L);  // exact halfway at the 18th digit
+    values.push_back(static_cast<long double>(q) + 0.25L);
+  }
+  for (const char* text : {"1.23456789012345500", "1.23456789012345499", "9.99999999999999500",
+                           "9.99999999999999499", "0.0000123456789012345500", "2.5e-10",
+                           "9.999999999999999999e5", "9.9999999999999999995e17"}) {
+    const long double x = STRTOREAL(text);
+    values.push_back(x);
+    values.push_back(-x);
+  }
+  FpClear();
+  int differ = 0;
+  for (long double x : values) {
+    char out[23];
+    WriteE23(x, out);
+    const std::string library = RealToSci(23, x);
+    if (std::string(out, 23) != library && ++differ <= 10)
+      ADD_FAILURE() << std::string(out, 23) << " != " << library << " for " << std::hexfloat << x;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// The quick path of reading against STRTOREAL, bit for bit: every data-file
+// text, random digit strings of 1 to 19 significant digits in the forms of a
+// field (point or not, leading zeros, exponents of every sign), exact ties
+// between two extended reals (to even), and texts it must leave to the slow
+// path.
+TEST(FastDecimalValue, GivesTheValueOfSTRTOREALOrDeclines) {
+  std::vector<std::string> texts;
+  std::mt19937_64 rng(77);
+  for (int k = 0; k < 5000; ++k) {
+    const long double x = ldexpl(static_cast<long double>(rng() | (1ULL << 63)) * 0x1p-63L,
+                                 static_cast<int>(rng() % 100) - 60);
+    char out[23];
+    WriteE23(k % 3 == 0 ? -x : x, out);
+    texts.emplace_back(out[0] == ' ' ? std::string(out + 1, 22) : std::string(out, 23));
+  }
+  for (int k = 0; k < 20000; ++k) {
+    const int count = 1 + static_cast<int>(rng() % 19);
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + rng() % 10);
+    const int point = static_cast<int>(rng() % (count + 1));
+    std::string text = (k % 4 == 0) ? "-" : (k % 4 == 1 ? "+" : "");
+    if (k % 5 == 0) text += "00";
+    const bool point_shown = !(k % 7 == 0 && point == count);
+    text += digits.substr(0, point) + (point_shown ? "." : "") + digits.substr(point);
+    const int e = static_cast<int>(rng() % 81) - 40;
+    if (k % 3 != 0) text += (k % 2 ? "E" : "e") + std::to_string(e);
+    texts.push_back(text);
+  }
+  // d * 10 with d odd of 19 digits needs 65 bits: exactly halfway.
+  for (const char* tie : {"3689348814741910325e1", "3689348814741910327e1",
+                          "5000000000000000001e1", "9223372036854775807e1", "0.5", "-0"}) {
+    texts.emplace_back(tie);
+  }
+  FpClear();
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string& text = texts[k];
+    long double value = 12345.0L;
+    if (!FastDecimalValue(text, value)) {
+      EXPECT_EQ(value, 12345.0L) << text;
+      // The data file's form takes the quick path from 1e-13 up.
+      if (k < 5000) {
+        EXPECT_LT(std::stoi(text.substr(text.size() - 5)), -13) << text;
+      }
+      continue;
+    }
+    ASSERT_TRUE(IsRealText(text)) << text;
+    EXPECT_TRUE(SameBits(value, STRTOREAL(text))) << text;
+  }
+  EXPECT_EQ(fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+
+  for (const char* declined : {"", "-", ".", "E5", "1e", "1e+", "1.5x", "1..2", " 1", "1 ",
+                               "12345678901234567890", "1e28", "1e-28", "1e99999", "0x10"}) {
+    long double value = 0.0L;
+    EXPECT_FALSE(FastDecimalValue(declined, value)) << declined;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "parallel/parallel.h"
+
 namespace solva {
 
 long double KERN(const long double& x, const long double& s) {
@@ -16,17 +18,20 @@ void OPMATR(RealView A, const long double& a, const long double& b, const long d
   const long double hs = (b - a) / (static_cast<long double>(N) - 1.0L);
   const long double hx = (d - c) / (static_cast<long double>(M) - 1.0L);
   // Every entry is computed on its own, so the rows are walked in storage
-  // order (row j outer, column i inner) without changing any value.
-  for (std::int64_t j = 1; j <= M; ++j) {
-    const long double xj = static_cast<long double>(j - 1) * hx + c;
-    const std::int64_t row = (j - 1) * N;
-    for (std::int64_t i = 1; i <= N; ++i) {
-      const long double si = static_cast<long double>(i - 1) * hs + a;
-      long double entry = KERN(si, xj) * hs;
-      if (i == 1 || i == N) entry = entry / 2.0L;
-      A[row + i] = entry;
+  // order (row j outer, column i inner) and split across the threads without
+  // changing any value.
+  ParallelFor(1, static_cast<std::int64_t>(M) + 1, N, [&](std::int64_t lo, std::int64_t hi) {
+    for (std::int64_t j = lo; j < hi; ++j) {
+      const long double xj = static_cast<long double>(j - 1) * hx + c;
+      const std::int64_t row = (j - 1) * N;
+      for (std::int64_t i = 1; i <= N; ++i) {
+        const long double si = static_cast<long double>(i - 1) * hs + a;
+        long double entry = KERN(si, xj) * hs;
+        if (i == 1 || i == N) entry = entry / 2.0L;
+        A[row + i] = entry;
+      }
     }
-  }
+  });
 }
 
 long double Z01(long double s) {
@@ -54,12 +59,15 @@ void LINCOM(RealView X, RealView Y, RealView Z, const int& n, long double alpha)
 }
 
 void MATVEC(RealView A, RealView z, RealView u, const int& N, const int& M) {
-  for (std::int64_t j = 1; j <= M; ++j) {
-    const RealView row = A.tail((j - 1) * N + 1);
-    long double sum = 0.0L;
-    for (std::int64_t i = 1; i <= N; ++i) sum = sum + row[i] * z[i];
-    u[j] = sum;
-  }
+  // Each sum lies in one row: the rows split across the threads.
+  ParallelFor(1, static_cast<std::int64_t>(M) + 1, N, [&](std::int64_t lo, std::int64_t hi) {
+    for (std::int64_t j = lo; j < hi; ++j) {
+      const RealView row = A.tail((j - 1) * N + 1);
+      long double sum = 0.0L;
+      for (std::int64_t i = 1; i <= N; ++i) sum = sum + row[i] * z[i];
+      u[j] = sum;
+    }
+  });
 }
 
 void DOTPR(RealView X, RealView Y, const int& n, long double& R) {

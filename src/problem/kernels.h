@@ -14,7 +14,8 @@ long double KERN(const long double& x, const long double& s);
 // row: the entry for x point j and s point i is A[(j-1)*N + i] =
 // KERN(s_i, x_j) * hs, halved in the columns i = 1 and i = N, with
 // hs = (b - a)/(N - 1), hx = (d - c)/(M - 1), s_i = (i-1)*hs + a and
-// x_j = (j-1)*hx + c. N = 1 or M = 1 divides by zero.
+// x_j = (j-1)*hx + c. N = 1 or M = 1 divides by zero. The rows are split
+// across ThreadCount() threads; every entry is computed on its own.
 //   A  out  [1..N*M]
 void OPMATR(RealView A, const long double& a, const long double& b, const long double& c,
             const long double& d, const int& N, const int& M);
@@ -38,7 +39,7 @@ void TABFUN(RealView V, ExactSolution f, const int& N, const long double& a,
 void LINCOM(RealView X, RealView Y, RealView Z, const int& n, long double alpha);
 
 // MATVEC: u[j] = sum over i = 1..N, ascending from 0, of A[(j-1)*N + i]*z[i],
-// j = 1..M.
+// j = 1..M. The rows (each one sum) are split across ThreadCount() threads.
 void MATVEC(RealView A, RealView z, RealView u, const int& N, const int& M);
 
 // DOTPR: R = sum over i = 1..n, ascending from 0, of X[i]*Y[i].

@@ -2,6 +2,7 @@
 #ifndef SOLVA_PROBLEM_REALVEC_H_
 #define SOLVA_PROBLEM_REALVEC_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -23,15 +24,26 @@ class RealView {
   long double* first_ = nullptr;
 };
 
+// Storage of RealVector: uninitialised room for n > 0 extended reals, or
+// nullptr for n <= 0; throws std::bad_alloc when the memory is not there.
+// Large blocks (kLargeRealBlock bytes and more) start on a 2 MB boundary and
+// are marked for transparent huge pages: the first write to a 4 KB page costs
+// a page fault, and a matrix of a million elements has four thousand of them.
+long double* AllocateReals(std::int64_t n);
+void FreeReals(long double* p);
+inline constexpr std::size_t kLargeRealBlock = std::size_t{4} << 20;
+
+struct RealsDeleter {
+  void operator()(long double* p) const { FreeReals(p); }
+};
+
 // An owned vector of extended reals, 1-based. Its contents are undefined
 // until filled: allocation does not initialise the elements, as in the
 // calculation every element is written before it is read.
 class RealVector {
  public:
   RealVector() = default;
-  explicit RealVector(std::int64_t n)
-      : data_(n > 0 ? new long double[static_cast<std::size_t>(n)] : nullptr),
-        size_(n > 0 ? n : 0) {}
+  explicit RealVector(std::int64_t n) : data_(AllocateReals(n)), size_(n > 0 ? n : 0) {}
 
   long double& operator[](std::int64_t i) { return data_[i - 1]; }
   const long double& operator[](std::int64_t i) const { return data_[i - 1]; }
@@ -44,7 +56,7 @@ class RealVector {
   bool empty() const { return size_ == 0; }
 
  private:
-  std::unique_ptr<long double[]> data_;
+  std::unique_ptr<long double[], RealsDeleter> data_;
   std::int64_t size_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "parallel/parallel.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "problem/progress.h"
@@ -83,13 +84,25 @@ void DataFileWriter::WriteInt(long long n, std::string_view label) {
 }
 
 void DataFileWriter::WriteReals(RealView V, std::int64_t count) {
-  char line[25];
-  line[23] = '\r';
-  line[24] = '\n';
-  for (std::int64_t i = 1; i <= count; ++i) {
-    WriteE23(V[i], line);
-    Put(line, sizeof line);
-    if (i % 4096 == 0) Checkpoint(CalcPhase::kDataWrite, i, count);
+  // Lines are formatted a block at a time, the block's lines split across
+  // the threads, and the block is written in one piece.
+  constexpr std::int64_t kLine = 25;
+  constexpr std::int64_t kBlockLines = 4096;
+  const std::int64_t block_lines = count < kBlockLines ? count : kBlockLines;
+  if (block_lines < 1) return;
+  std::unique_ptr<char[]> block(new char[static_cast<std::size_t>(block_lines * kLine)]);
+  for (std::int64_t first = 1; first <= count; first += block_lines) {
+    const std::int64_t lines = count - first + 1 < block_lines ? count - first + 1 : block_lines;
+    ParallelFor(0, lines, 64, [&](std::int64_t lo, std::int64_t hi) {
+      for (std::int64_t k = lo; k < hi; ++k) {
+        char* const line = block.get() + k * kLine;
+        WriteE23(V[first + k], line);
+        line[23] = '\r';
+        line[24] = '\n';
+      }
+    });
+    Put(block.get(), static_cast<std::size_t>(lines * kLine));
+    Checkpoint(CalcPhase::kDataWrite, first + lines - 1, count);
   }
 }
 
@@ -147,15 +160,19 @@ int DataFileReader::Peek() {
 }
 
 bool DataFileReader::TakeToken() {
+  // The buffer is read in place; Peek() only refills it at its end.
+  auto peek = [this]() -> int {
+    return pos_ < len_ ? static_cast<unsigned char>(buffer_[pos_]) : Peek();
+  };
   int ch;
-  while ((ch = Peek()) >= 0 && IsSeparator(ch)) {
+  while ((ch = peek()) >= 0 && IsSeparator(ch)) {
     if (ch == '\n') ++line_;
     Next();
   }
   token_size_ = 0;
   token_line_ = line_;
   if (ch < 0) return false;
-  while (token_size_ < kMaxToken && (ch = Peek()) >= 0 && !IsSeparator(ch)) {
+  while (token_size_ < kMaxToken && (ch = peek()) >= 0 && !IsSeparator(ch)) {
     token_[token_size_++] = static_cast<char>(ch);
     Next();
   }
@@ -164,13 +181,16 @@ bool DataFileReader::TakeToken() {
 }
 
 void DataFileReader::SkipLine() {
-  int ch;
-  while ((ch = Peek()) >= 0) {
-    Next();
-    if (ch == '\n') {
+  for (;;) {
+    if (pos_ >= len_ && Peek() < 0) return;
+    const char* const from = buffer_.get() + pos_;
+    const void* const nl = std::memchr(from, '\n', len_ - pos_);
+    if (nl != nullptr) {
+      pos_ += static_cast<std::size_t>(static_cast<const char*>(nl) - from) + 1;
       ++line_;
       return;
     }
+    pos_ = len_;
   }
 }
 
@@ -197,6 +217,8 @@ long double DataFileReader::ParseReal() {
   if (token == "+Inf") return std::numeric_limits<long double>::infinity();
   if (token == "-Inf") return -std::numeric_limits<long double>::infinity();
   if (token == "Nan") return std::numeric_limits<long double>::quiet_NaN();
+  long double value;
+  if (FastDecimalValue(token, value)) return value;
   if (!IsRealText(token)) BadToken();
   return STRTOREAL(token);
 }

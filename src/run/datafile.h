@@ -39,7 +39,8 @@ class DataFileWriter {
   void WriteReal(long double x, std::string_view label = {});
   // A line "<decimal digits of n><label>".
   void WriteInt(long long n, std::string_view label = {});
-  // count lines, one per V[1..count], without labels.
+  // count lines, one per V[1..count], without labels. Blocks of lines are
+  // formatted across ThreadCount() threads and written in order.
   void WriteReals(RealView V, std::int64_t count);
   // Flushes and closes the run's file; a failure throws CalcError.
   void Close();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "parallel/parallel.h"
 #include "problem/fpfault.h"
 #include "run/datafile.h"
 #include "run/docalc.h"
@@ -164,9 +165,53 @@ std::map<std::string, std::string> ReadTable(const std::string& path) {
   return table;
 }
 
-TEST(GoldenResults, EveryCaseBitForBit) {
+// Runs one case and compares every result with the table.
+void ExpectGolden(const std::map<std::string, std::string>& table, const GoldenCase& c) {
+  SCOPED_TRACE(c.name);
+  for (const auto& [key, value] : Calculate(c)) {
+    const auto it = table.find(std::string(c.name) + " " + key);
+    if (it == table.end()) {
+      ADD_FAILURE() << c.name << " " << key << ": not in the golden table";
+      continue;
+    }
+    if (it->second == value) continue;
+    if (IsScalar(key)) {
+      const long double was = std::strtold(it->second.c_str(), nullptr);
+      const long double now = std::strtold(value.c_str(), nullptr);
+      ADD_FAILURE() << c.name << " " << key << " moved by "
+                    << static_cast<unsigned long long>(test::UlpDistance(was, now))
+                    << " ulp: golden " << it->second << " (" << test::Ld(was) << "), now "
+                    << value << " (" << test::Ld(now) << ")";
+    } else {
+      ADD_FAILURE() << c.name << " " << key << " moved: golden " << it->second << ", now "
+                    << value;
+    }
+  }
+}
+
+// The thread settings every case runs under: one thread; two threads with
+// the loops split as in production; two threads with every loop split, even
+// the smallest.
+struct ThreadSetting {
+  const char* name;
+  int threads;
+  std::int64_t min_part_work;  // 0: the default
+};
+constexpr ThreadSetting kThreadSettings[] = {
+    {"1 thread", 1, 0}, {"2 threads", 2, 0}, {"2 threads, every loop split", 2, 1}};
+
+class GoldenResults : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetThreadCount(0);
+    SetMinPartWork(0);
+  }
+};
+
+TEST_F(GoldenResults, EveryCaseBitForBit) {
   const char* write_to = std::getenv("SOLVA_GOLDEN_WRITE");
   if (write_to != nullptr && *write_to != '\0') {
+    SetThreadCount(1);
     std::ofstream out(write_to, std::ios::binary);
     out << "# Exact results of whole calculations: case, key, value.\n"
            "# Scalars are hexadecimal floats (%La); vectors, dat.dat and the report\n"
@@ -181,27 +226,11 @@ TEST(GoldenResults, EveryCaseBitForBit) {
 
   const std::map<std::string, std::string> table = ReadTable(SOLVA_GOLDEN_TABLE);
   ASSERT_FALSE(table.empty()) << "no golden results in " << SOLVA_GOLDEN_TABLE;
-  for (const GoldenCase& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    for (const auto& [key, value] : Calculate(c)) {
-      const auto it = table.find(std::string(c.name) + " " + key);
-      if (it == table.end()) {
-        ADD_FAILURE() << c.name << " " << key << ": not in the golden table";
-        continue;
-      }
-      if (it->second == value) continue;
-      if (IsScalar(key)) {
-        const long double was = std::strtold(it->second.c_str(), nullptr);
-        const long double now = std::strtold(value.c_str(), nullptr);
-        ADD_FAILURE() << c.name << " " << key << " moved by "
-                      << static_cast<unsigned long long>(test::UlpDistance(was, now))
-                      << " ulp: golden " << it->second << " (" << test::Ld(was) << "), now "
-                      << value << " (" << test::Ld(now) << ")";
-      } else {
-        ADD_FAILURE() << c.name << " " << key << " moved: golden " << it->second << ", now "
-                      << value;
-      }
-    }
+  for (const ThreadSetting& setting : kThreadSettings) {
+    SCOPED_TRACE(setting.name);
+    SetThreadCount(setting.threads);
+    SetMinPartWork(setting.min_part_work);
+    for (const GoldenCase& c : Cases()) ExpectGolden(table, c);
   }
 }
 

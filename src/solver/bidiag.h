@@ -20,9 +20,9 @@ namespace solva {
 // vector of step k occupies column k, rows k..M of A; the right vector of
 // step k (k <= N-2) occupies row k, columns k+1..N; A(N-1,N) holds BE[N-1].
 //
-// All arrays are 1-based views; nothing is allocated. No routine reports an
-// error; a zero divisor or an invalid operation raises a floating-point flag
-// that the caller checks.
+// All arrays are 1-based views; only BIDRED allocates (a few vectors of N).
+// No routine reports an error; a zero divisor or an invalid operation raises
+// a floating-point flag that the caller checks.
 
 // VNORM: R = sqrt(sum of V[i]^2, i = 1..NV, ascending from 0), not scaled;
 // R = 0 exactly when the largest |V[i]| is 0 or NV < 1.
@@ -48,7 +48,10 @@ long double MakeReflection(RealView W, std::int64_t lo, std::int64_t n);
 //   W   work    [1..M]
 //   N   in      columns, >= 1
 //   M   in      rows, M >= N (M < N would address rows past the matrix)
-// Cost O(M*N^2).
+// Cost O(M*N^2). The loops over the trailing matrix run on ThreadCount()
+// threads (parallel/parallel.h) with the same results for any count; the
+// flags are checked after every step (FpCheck), so a fault throws FpFault at
+// the step that raised it. Allocates 3*(N+1) + M+1 sums and pairs of its own.
 void BIDRED(RealView A, RealView BD, RealView BE, RealView W, const int& N, const int& M);
 
 // TRIFRM: T = B^T B. TD[i] = BD[i]^2 + BE[i-1]^2 (BE[0] taken as 0);

@@ -42,7 +42,7 @@ void DISCRP(const long double& TAIL, long double& AN2, RealView X, const int& N,
 // search writes the very AN2, RHO and FAUM that REGSOL reports.
 struct TrialData {
   RealView TL, TU, TD;  // [1..N] the tridiagonal T = B^T B
-  RealView W;           // [1..N] work: the shifted diagonal
+  RealView W;           // [1..N] work of the caller; EVALFA does not use it
   RealView F;           // [1..N] right-hand side of the tridiagonal system
   RealView SWA, SWB;    // [1..N] work: sweep coefficients
   RealView Z;           // [1..N] out: the sweep solution
@@ -63,8 +63,11 @@ struct TrialData {
 };
 
 // EVALFA: one trial of the parameter VALUE (ALFA, or the minimum search's
-// ALP): W[k] = VALUE*RATIO + TD[k], k = 1..N (product first), then
-// SWEEP(TL, TU, W, F, SWA, SWB, Z, N) and DISCRP on Z. Cost O(N).
+// ALP): SWEEP(TL, TU, W, F, SWA, SWB, Z, N) on the shifted diagonal
+// W[k] = VALUE*RATIO + TD[k], k = 1..N (product first), and DISCRP on Z. The
+// results (Z, SWA, SWB, AN2, RHO, FAUM) are bit for bit those of the three
+// steps in turn, but the shifted diagonal is formed where the sweep uses it
+// and T.W is left untouched. Cost O(N).
 // Raises floating-point flags on a zero pivot or a negative radicand; the
 // caller checks them after the trial.
 void EVALFA(long double VALUE, const TrialData& T);

@@ -2,13 +2,19 @@
 #include "solver/discrp.h"
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
 
 #include "gtest/gtest.h"
 #include "problem/realvec.h"
 #include "solver/auminm.h"
+#include "solver/bidiag.h"
 
 namespace solva {
 namespace {
+
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // B = (1 1; 0 2), X = (1, 1), UR = (1, 1): r = (1, 1), SQR = 2. With HX = 0.5,
 // HS = 2: SQR*HX = 1, SQX = 2, nz = 2. Every value below is exact in binary.
@@ -98,6 +104,59 @@ TEST(GoldenSectionTest, PointsShrinkAndResults) {
   KOD = kAuminmGoldenLimit;
   GSDONE(S, ALP, AMU, 0.25L, KOD);
   EXPECT_EQ(KOD, kAuminmGoldenLimit);
+}
+
+// EVALFA against its three steps in turn (the shifted diagonal into W, SWEEP,
+// DISCRP): every output bit for bit, in both forms, with and without the
+// solution norm, on orders 1, 2 and larger, with values whose every
+// significand bit is in use.
+TEST(EvalfaTest, OnePassGivesTheResultsOfTheThreeSteps) {
+  std::mt19937_64 gen(4242);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto random = [&] { return static_cast<long double>(unit(gen)) * (1.0L + 0x1p-40L * unit(gen)); };
+  const struct {
+    long double C2, SQH;
+  } forms[] = {{1e11L, 1e-5L}, {0.5L, 1e-5L}, {0.5L, 0.0L}};
+  for (int N : {1, 2, 7, 100}) {
+    RealVector TL(N), TU(N), TD(N), F(N), BD(N), BE(N), UR(N), W(N), SWA(N), SWB(N), Z(N);
+    RealVector SWA2(N), SWB2(N), Z2(N);
+    for (int i = 1; i <= N; ++i) {
+      BD[i] = 1.0L + random();
+      BE[i] = random() - 0.5L;
+      UR[i] = random();
+      F[i] = random();
+    }
+    if (N >= 2) {
+      TRIFRM(BD, BE, TL, TU, TD, N, N);
+    } else {  // TRIFRM needs N >= 2
+      TD[1] = BD[1] * BD[1];
+      TL[1] = TU[1] = 0.0L;
+    }
+    for (const auto& form : forms) {
+      SCOPED_TRACE("N = " + std::to_string(N) + ", C2 = " +
+                   std::to_string(static_cast<double>(form.C2)));
+      const long double VALUE = 3e-4L, RATIO = 0.25L, TAIL = 0.125L, SQDL = 1e-4L, HS = 0.01L,
+                        HX = 0.04L, AMU = 1e-3L;
+      long double AN2 = 0, RHO = 0, FAUM = -7.0L, AN2b = 0, RHOb = 0, FAUMb = -7.0L;
+      const TrialData trial{TL,   TU,   TD,  W,    F,   SWA,  SWB, Z,   BD,     BE,
+                            UR,   N,    N,   RATIO, TAIL, AN2, SQDL, form.SQH, HS, HX,
+                            RHO,  FAUM, AMU, form.C2};
+      EVALFA(VALUE, trial);
+
+      for (int k = 1; k <= N; ++k) W[k] = VALUE * RATIO + TD[k];
+      SWEEP(TL, TU, W, F, SWA2, SWB2, Z2, N);
+      DISCRP(TAIL, AN2b, Z2, N, N, SQDL, form.SQH, HS, HX, RHOb, BD, BE, UR, FAUMb, AMU, form.C2);
+
+      for (int i = 1; i <= N; ++i) {
+        EXPECT_TRUE(SameBits(Z[i], Z2[i])) << "Z " << i;
+        EXPECT_TRUE(SameBits(SWA[i], SWA2[i])) << "SWA " << i;
+        EXPECT_TRUE(SameBits(SWB[i], SWB2[i])) << "SWB " << i;
+      }
+      EXPECT_TRUE(SameBits(AN2, AN2b));
+      EXPECT_TRUE(SameBits(RHO, RHOb));
+      EXPECT_TRUE(SameBits(FAUM, FAUMb));
+    }
+  }
 }
 
 }  // namespace

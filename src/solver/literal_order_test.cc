@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "parallel/parallel.h"
 #include "problem/fpfault.h"
 #include "problem/realvec.h"
 #include "solver/bidiag.h"
@@ -43,9 +44,14 @@ struct Shape {
 const Shape kShapes[] = {{2, 2},   {3, 2},  {3, 3},   {5, 4},   {7, 5},    {9, 6},   {13, 13},
                          {31, 17}, {50, 3}, {64, 37}, {67, 66}, {101, 99}, {45, 45}, {130, 7}};
 
+// The fast forms run with one thread and with two, every loop split even
+// where the work is small, against the literal order.
+constexpr int kThreadCounts[] = {1, 2};
+
 class LiteralOrderTest : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
+    SetMinPartWork(1);
     FpClear();
     M = GetParam().M;
     N = GetParam().N;
@@ -57,6 +63,11 @@ class LiteralOrderTest : public ::testing::TestWithParam<Shape> {
     random = [gen, bits]() mutable {
       return static_cast<long double>(bits(gen)) / 4611686018427387904.0L;
     };
+  }
+
+  void TearDown() override {
+    SetThreadCount(0);
+    SetMinPartWork(0);
   }
 
   RealVector RandomVector(std::int64_t n) {
@@ -90,35 +101,57 @@ TEST_P(LiteralOrderTest, BlockedWalksAreBitIdentical) {
     for (int i = 2; i <= M; ++i) A1[static_cast<std::int64_t>(i - 1) * N + 3] = 0.0L;
   }
   RealVector A2 = Copy(A1);
-  OPTRAN(SD, SE, A1, N, M);
   literal::OPTRAN(SD, SE, A2, N, M);
-  EXPECT_EQ(FirstDifference(A1, A2, mn), 0) << "OPTRAN";
+  for (int threads : kThreadCounts) {
+    SetThreadCount(threads);
+    RealVector T = Copy(A1);
+    OPTRAN(SD, SE, T, N, M);
+    EXPECT_EQ(FirstDifference(T, A2, mn), 0) << "OPTRAN, " << threads << " thread(s)";
+  }
+  OPTRAN(SD, SE, A1, N, M);
 
-  // BIDRED on the transformed matrix and on a fresh random one.
-  for (int round = 0; round < 2; ++round) {
-    RealVector B1 = round == 0 ? Copy(A1) : RandomVector(mn);
-    RealVector B2 = Copy(B1);
-    RealVector BD1(N), BE1(N), W1(M), BD2(N), BE2(N), W2(M);
-    BIDRED(B1, BD1, BE1, W1, N, M);
+  // BIDRED on the transformed matrix; on a fresh random one; on one so small
+  // that the reflection vectors do not split into pairs of doubles (the
+  // fallback walks); on one with negative zeros in a column and a row.
+  for (int round = 0; round < 4; ++round) {
+    RealVector B0 = round == 0 ? Copy(A1) : RandomVector(mn);
+    if (round == 2) {
+      for (std::int64_t i = 1; i <= mn; ++i) B0[i] = B0[i] * 0x1p-1100L;
+    }
+    if (round == 3) {
+      for (int i = 1; i <= M; ++i) B0[static_cast<std::int64_t>(i - 1) * N + N] = -0.0L;
+      for (int j = 1; j <= N; ++j) B0[static_cast<std::int64_t>(M - 1) * N + j] = -0.0L;
+    }
+    const RealVector U = RandomVector(M);
+    const RealVector X0 = RandomVector(N);
+    RealVector B2 = Copy(B0);
+    RealVector BD2(N), BE2(N), W2(M), UR2(M), Z2(N);
+    RealVector X2 = Copy(X0);
     literal::BIDRED(B2, BD2, BE2, W2, N, M);
-    EXPECT_EQ(FirstDifference(B1, B2, mn), 0) << "BIDRED A, round " << round;
-    EXPECT_EQ(FirstDifference(BD1, BD2, N), 0) << "BIDRED BD, round " << round;
-    EXPECT_EQ(FirstDifference(BE1, BE2, N - 1), 0) << "BIDRED BE, round " << round;
-
-    // RHSREF and BACKTR on the reflections.
-    RealVector U = RandomVector(M);
-    RealVector UR1(M), UR2(M);
-    RHSREF(U, B1, UR1, N, M, W1);
     literal::RHSREF(U, B2, UR2, N, M, W2);
-    EXPECT_EQ(FirstDifference(UR1, UR2, M), 0) << "RHSREF, round " << round;
-
-    RealVector X1 = RandomVector(N);
-    RealVector X2 = Copy(X1);
-    RealVector Z1(N), Z2(N);
-    BACKTR(X1, SD, SE, B1, N, M, Z1, W1);
     literal::BACKTR(X2, SD, SE, B2, N, M, Z2, W2);
-    EXPECT_EQ(FirstDifference(X1, X2, N), 0) << "BACKTR X, round " << round;
-    EXPECT_EQ(FirstDifference(Z1, Z2, N), 0) << "BACKTR Z, round " << round;
+
+    for (int threads : kThreadCounts) {
+      SCOPED_TRACE(std::to_string(threads) + " thread(s), round " + std::to_string(round));
+      SetThreadCount(threads);
+      RealVector B1 = Copy(B0);
+      RealVector BD1(N), BE1(N), W1(M);
+      BIDRED(B1, BD1, BE1, W1, N, M);
+      EXPECT_EQ(FirstDifference(B1, B2, mn), 0) << "BIDRED A";
+      EXPECT_EQ(FirstDifference(BD1, BD2, N), 0) << "BIDRED BD";
+      EXPECT_EQ(FirstDifference(BE1, BE2, N - 1), 0) << "BIDRED BE";
+
+      // RHSREF and BACKTR on the reflections.
+      RealVector UR1(M);
+      RHSREF(U, B1, UR1, N, M, W1);
+      EXPECT_EQ(FirstDifference(UR1, UR2, M), 0) << "RHSREF";
+
+      RealVector X1 = Copy(X0);
+      RealVector Z1(N);
+      BACKTR(X1, SD, SE, B1, N, M, Z1, W1);
+      EXPECT_EQ(FirstDifference(X1, X2, N), 0) << "BACKTR X";
+      EXPECT_EQ(FirstDifference(Z1, Z2, N), 0) << "BACKTR Z";
+    }
   }
   EXPECT_EQ(FpMessage(fetestexcept(FE_ALL_EXCEPT)), "");
 }

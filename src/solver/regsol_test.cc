@@ -14,8 +14,9 @@
 #include "problem/kernels.h"
 #include "problem/realvec.h"
 #include "solver/bidiag.h"
-#include "testing/ld_assert.h"
 #include "solver/stabilizer.h"
+#include "testing/ld_assert.h"
+#include "testing/model_problem.h"
 
 namespace solva {
 namespace {
@@ -56,22 +57,16 @@ Outcome Solve(const Problem& p) {
   Outcome o;
   o.p = p;
   const std::int64_t mn = static_cast<std::int64_t>(p.M) * p.N;
-  RealVector A(mn), Z0(p.N), U(p.M), Z(p.N);
+  RealVector A(mn), U(p.M), Z(p.N);
   const std::int64_t NWORK = RegsolWorkLength(p.N, p.M) - p.shortBy;
   RealVector WORK(NWORK);
   for (std::int64_t k = 1; k <= NWORK; ++k) WORK[k] = kSentinelWork;
   for (int j = 1; j <= p.N; ++j) Z[j] = kSentinelZ;
   FpClear();
   if (p.N >= 2 && p.M >= 2) {
-    const long double HS = (p.b - p.a) / (static_cast<long double>(p.N) - 1.0L);
-    OPMATR(A, p.a, p.b, p.c, p.d, p.N, p.M);
-    if (p.nz == 0) {
-      for (int i = 1; i <= p.M; ++i) U[i] = 0.0L;
-    } else {
-      TABFUN(Z0, Z0FUN(p.nz), p.N, p.a, HS);
-      MATVEC(A, Z0, U, p.N, p.M);
-    }
-    for (int i = 1; i <= p.M; ++i) U[i] = U[i] + p.noise * sinl(37.0L * i);
+    const test::ModelProblem model(p.N, p.M, p.nz, p.a, p.b, p.c, p.d);
+    for (std::int64_t k = 1; k <= mn; ++k) A[k] = model.A[k];
+    for (int i = 1; i <= p.M; ++i) U[i] = model.U0[i] + p.noise * sinl(37.0L * i);
   } else {
     for (int i = 1; i <= p.M; ++i) U[i] = 1.0L;
   }
@@ -244,18 +239,16 @@ TEST(ReducedProblemTest, TrialQuantitiesMatchTheBackTransformedSolution) {
   const int N = 21, M = 34;
   const long double a = 0.0L, b = 1.0L, c = -2.0L, d = 2.0L, alfa = 3e-6L;
   const long double HS = (b - a) / (N - 1.0L), HX = (d - c) / (M - 1.0L);
-  const std::int64_t mn = static_cast<std::int64_t>(M) * N;
-  RealVector A(mn), A0(mn), Z0(N), U(M), CD(N), CE(N), SD(N), SE(N), BD(N), BE(N), W(M), UR(M),
-      TD(N), F(N), SWA(N), SWB(N), X(N), Z(N);
+  RealVector U(M), CD(N), CE(N), BD(N), BE(N), W(M), UR(M), TD(N), F(N), SWA(N), SWB(N), X(N),
+      Z(N);
   FpClear();
-  OPMATR(A0, a, b, c, d, N, M);
-  TABFUN(Z0, Z02, N, a, HS);
-  MATVEC(A0, Z0, U, N, M);
-  for (int i = 1; i <= M; ++i) U[i] = U[i] + 1e-3L * sinl(37.0L * i);
-  OPMATR(A, a, b, c, d, N, M);
-  STBMAT(CD, CE, N, 1.0L / (HS * HS));
-  STBFAC(CD, CE, SD, SE, N);
-  OPTRAN(SD, SE, A, N, M);
+  const test::ModelProblem model(N, M, 2, a, b, c, d);
+  const RealVector& A0 = model.A;
+  for (int i = 1; i <= M; ++i) U[i] = model.U0[i] + 1e-3L * sinl(37.0L * i);
+  test::StandardForm standard(model);
+  RealVector& A = standard.A;
+  const RealVector& SD = standard.SD;
+  const RealVector& SE = standard.SE;
   BIDRED(A, BD, BE, W, N, M);
   TRIFRM(BD, BE, CD, CE, TD, N, M);
   RHSREF(U, A, UR, N, M, W);

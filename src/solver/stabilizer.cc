@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "parallel/parallel.h"
+
 namespace solva {
 
 void STBMAT(RealView CD, RealView CE, const int& N, long double X) {
@@ -31,16 +33,19 @@ void OPTRAN(RealView SD, RealView SE, RealView A, const int& N, const int& M) {
   // rows are walked in storage order (row outer, column inner) instead of the
   // column-by-column order of the formula; each value is computed by exactly
   // the same operations.
+  // The rows are independent and split across the threads.
   const long double sd1 = SD[1];
-  for (std::int64_t i = 1; i <= M; ++i) {
-    long double* row = A.tail((i - 1) * static_cast<std::int64_t>(N) + 1).data();
-    long double left = row[0] / sd1;
-    row[0] = left;
-    for (std::int64_t j = 2; j <= N; ++j) {
-      left = (row[j - 1] - SE[j - 1] * left) / SD[j];
-      row[j - 1] = left;
+  ParallelFor(1, static_cast<std::int64_t>(M) + 1, N, [&](std::int64_t lo, std::int64_t hi) {
+    for (std::int64_t i = lo; i < hi; ++i) {
+      long double* row = A.tail((i - 1) * static_cast<std::int64_t>(N) + 1).data();
+      long double left = row[0] / sd1;
+      row[0] = left;
+      for (std::int64_t j = 2; j <= N; ++j) {
+        left = (row[j - 1] - SE[j - 1] * left) / SD[j];
+        row[j - 1] = left;
+      }
     }
-  }
+  });
 }
 
 void STBSOL(RealView Y, RealView SD, RealView SE, RealView Z, const int& N) {

@@ -37,6 +37,7 @@ void STBFAC(RealView CD, RealView CE, RealView SD, RealView SE, const int& N);
 // OPTRAN: A := A S^-1 in place, A of M rows of N, row by row (element (i,j)
 // at (i-1)*N + j). Each row r of the result solves r S = a:
 // A(i,1) = A(i,1) / SD[1]; A(i,j) = (A(i,j) - SE[j-1]*A(i,j-1)) / SD[j].
+// The rows are split across ThreadCount() threads.
 //   SD, SE  in      [1..N] the factor S from STBFAC
 //   A       in/out  [1..M*N]
 //   N       in      columns (row length)

@@ -179,7 +179,9 @@ AlfaPoint AlfaStudy::Evaluate(long double alpha, bool withError) {
   const long double Q = HS_ * xx;
   p.norm = sqrtl(Q);
 
-  // dx/dALFA: (T + ALFA*r*I) dx = -r*x, the same matrix W as the trial.
+  // dx/dALFA: (T + ALFA*r*I) dx = -r*x, the same matrix as the trial, its
+  // diagonal W formed as EVALFA forms it (EVALFA does not store it).
+  for (std::int64_t k = 1; k <= N; ++k) W_[k] = alpha * RATIO_ + TD_[k];
   for (std::int64_t i = 1; i <= N; ++i) RHS_[i] = -RATIO_ * X_[i];
   SWEEP(TL_, TU_, W_, RHS_, SWA_, SWB_, DX_, N);
   FpCheck();
