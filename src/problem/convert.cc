@@ -154,7 +154,49 @@ constexpr long double kPow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e
 
 }  // namespace
 
+namespace {
+
+// The data file's own form, "d.ddddddddddddddE+dddd" after an optional "-":
+// its 15 digits and the exponent of its last digit, or false.
+bool FileFormDigits(std::string_view text, bool& negative, unsigned long long& digits,
+                    int& scale) {
+  const char* p = text.data();
+  negative = text.size() == 23 && p[0] == '-';
+  if (negative) ++p;
+  else if (text.size() != 22) return false;
+  if (p[1] != '.' || p[16] != 'E' || (p[17] != '+' && p[17] != '-')) return false;
+  unsigned long long d = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 1) continue;
+    const unsigned c = static_cast<unsigned>(p[i] - '0');
+    if (c > 9) return false;
+    d = d * 10 + c;
+  }
+  int e = 0;
+  for (int i = 18; i < 22; ++i) {
+    const unsigned c = static_cast<unsigned>(p[i] - '0');
+    if (c > 9) return false;
+    e = e * 10 + static_cast<int>(c);
+  }
+  digits = d;
+  scale = (p[17] == '-' ? -e : e) - 14;
+  return true;
+}
+
+}  // namespace
+
 bool FastDecimalValue(std::string_view text, long double& value) {
+  {
+    bool negative = false;
+    unsigned long long digits = 0;
+    int scale = 0;
+    if (FileFormDigits(text, negative, digits, scale) && scale >= -27 && scale <= 27) {
+      const long double whole = static_cast<long double>(digits);
+      const long double v = scale >= 0 ? whole * kPow10[scale] : whole / kPow10[-scale];
+      value = negative ? -v : v;
+      return true;
+    }
+  }
   const char* p = text.data();
   const char* const end = p + text.size();
   bool negative = false;

@@ -248,7 +248,9 @@ TEST(FastDecimalValue, GivesTheValueOfSTRTOREALOrDeclines) {
   EXPECT_EQ(fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
 
   for (const char* declined : {"", "-", ".", "E5", "1e", "1e+", "1.5x", "1..2", " 1", "1 ",
-                               "12345678901234567890", "1e28", "1e-28", "1e99999", "0x10"}) {
+                               "12345678901234567890", "1e28", "1e-28", "1e99999", "0x10",
+                               "1.00000000000000E+00x0", "1.0000000000000xE+0000",
+                               "-1.00000000000000Q+0000", "1.00000000000000E+9999"}) {
     long double value = 0.0L;
     EXPECT_FALSE(FastDecimalValue(declined, value)) << declined;
   }

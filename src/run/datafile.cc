@@ -172,6 +172,19 @@ bool DataFileReader::TakeToken() {
   token_size_ = 0;
   token_line_ = line_;
   if (ch < 0) return false;
+  if (len_ - pos_ > kMaxToken) {
+    // The whole token is in the buffer: no refill check per byte.
+    const char* const from = buffer_.get() + pos_;
+    std::size_t n = 0;
+    while (n < kMaxToken && !IsSeparator(static_cast<unsigned char>(from[n]))) {
+      token_[n] = from[n];
+      ++n;
+    }
+    pos_ += n;
+    token_size_ = n;
+    token_[n] = '\0';
+    return true;
+  }
   while (token_size_ < kMaxToken && (ch = peek()) >= 0 && !IsSeparator(ch)) {
     token_[token_size_++] = static_cast<char>(ch);
     Next();

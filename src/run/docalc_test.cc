@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "testing/model_problem.h"
 #include "testing/scoped_temp_dir.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
@@ -189,10 +190,10 @@ TEST_F(Calculation, DefaultDataFile) {
   const long double a11 = 0.5L * (1.0L / 29.0L) * (1.0L / 401.0L);
   EXPECT_EQ(lines[44].substr(17), "E-0005");
   EXPECT_NEAR(STRTOREAL(lines[44]), a11, 1e-14L * a11);  // 15 digits
-  RealVector A(900);
-  OPMATR(A, 0.0L, 1.0L, -2.0L, 2.0L, 30, 30);
-  for (int k = 1; k <= 900; ++k) ASSERT_EQ(lines[43 + k], RealToSci(23, A[k])) << k;
+  const test::ModelProblem model(30, 30);  // the window's defaults
+  for (int k = 1; k <= 900; ++k) ASSERT_EQ(lines[43 + k], RealToSci(23, model.A[k])) << k;
   for (int j = 1; j <= 30; ++j) EXPECT_EQ(lines[943 + j], RealToSci(23, v.U0[j])) << j;
+  for (int j = 1; j <= 30; ++j) EXPECT_EQ(v.U0[j], model.U0[j]) << j;
 }
 
 // The mode lines follow C1 and the blocks follow the sizes.

@@ -4,10 +4,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "parallel/parallel.h"
 #include "problem/fpfault.h"
 #include "problem/realvec.h"
 #include "testing/ld_assert.h"
@@ -226,6 +229,52 @@ TEST(BidiagTest, ReflectionsReproduceTheBidiagonalOnRandomShapes) {
     for (int k = 1; k <= N - 2; ++k) EXPECT_GE(BE[k], 0.0L);
   }
   EXPECT_EQ(FpMessage(fetestexcept(FE_ALL_EXCEPT)), "");
+}
+
+// A fault inside the split loops abandons the reduction at the step that
+// raised it, with the message and the state of one thread: the last column,
+// of huge values, overflows the sums of the left reflection of step 1, which
+// the threads form column by column.
+TEST(BidiagTest, FaultInALoopPartThrowsAtTheSameStepForAnyThreadCount) {
+  const int N = 40, M = 300;
+  const std::int64_t mn = static_cast<std::int64_t>(M) * N;
+  std::mt19937_64 gen(99);
+  std::uniform_real_distribution<double> dist(0.5, 1.0);
+  RealVector A0(mn);
+  for (int i = 1; i <= M; ++i)
+    for (int j = 1; j <= N; ++j)
+      A0[static_cast<std::int64_t>(i - 1) * N + j] =
+          j == N ? 1e4931L * static_cast<long double>(dist(gen)) : static_cast<long double>(dist(gen));
+  SetMinPartWork(1);
+  std::vector<std::vector<long double>> states;
+  for (int threads : {1, 2}) {
+    SCOPED_TRACE(std::to_string(threads) + " thread(s)");
+    SetThreadCount(threads);
+    RealVector A(mn), BD(N), BE(N), W(M);
+    for (std::int64_t k = 1; k <= mn; ++k) A[k] = A0[k];
+    for (int k = 1; k <= N; ++k) BD[k] = BE[k] = -1.0L;
+    FpClear();
+    try {
+      BIDRED(A, BD, BE, W, N, M);
+      ADD_FAILURE() << "no fault";
+    } catch (const FpFault& e) {
+      EXPECT_STREQ(e.what(), kOverflowMessage);
+    }
+    EXPECT_NE(BD[1], -1.0L);  // step 1 ran
+    EXPECT_EQ(BD[2], -1.0L);  // step 2 did not
+    std::vector<long double> state;
+    for (std::int64_t k = 1; k <= mn; ++k) state.push_back(A[k]);
+    state.push_back(BD[1]);
+    state.push_back(BE[1]);
+    states.push_back(state);
+  }
+  SetThreadCount(0);
+  SetMinPartWork(0);
+  ASSERT_EQ(states.size(), 2u);
+  int differ = 0;
+  for (std::size_t k = 0; k < states[0].size(); ++k)
+    differ += std::memcmp(&states[0][k], &states[1][k], 10) != 0 ? 1 : 0;
+  EXPECT_EQ(differ, 0) << "the matrix at the abandon differs between 1 and 2 threads";
 }
 
 }  // namespace
