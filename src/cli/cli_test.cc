@@ -94,6 +94,7 @@ TEST_F(Cli, ExitStatusAndMessages) {
       {{"--n=20", "--m=20", "--z0", "3", "--c1", "1"}, 0, "z0(s)=1-s^2", ""},
       {{"--bogus", "1"}, 2, "", "unknown option --bogus"},
       {{"--z0", "4"}, 2, "", "--z0"},
+      {{"--threads", "0"}, 2, "", "--threads"},
       {{"--n"}, 2, "", "needs a value"},
       {{"stray"}, 2, "", "stray"},
       {{"--help"}, 0, "--json FILE", ""},
@@ -250,6 +251,17 @@ TEST_F(Cli, HostileConditionsFailLoudlyAndLoseNothing) {
     if (c.check) c.check();
     no_temporary_files();
   }
+}
+
+// The thread count changes nothing of the results.
+TEST_F(Cli, ThreadCountLeavesEveryByteAlone) {
+  std::string one, two;
+  for (const char* threads : {"1", "2"}) {
+    ASSERT_EQ(Run({"--threads", threads, "--n", "90", "--m", "90", "--json", "r.json"}), 0) << err_;
+    (std::string(threads) == "1" ? one : two) =
+        Slurp(dir_ + "/r.json") + Slurp(dir_ + "/dat.dat") + out_;
+  }
+  EXPECT_EQ(one, two);
 }
 
 // Two runs in one folder each get their own Gauss solution (it is read from

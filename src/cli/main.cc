@@ -18,6 +18,7 @@
 
 #include "cli/cli_progress.h"
 #include "cli/options.h"
+#include "parallel/parallel.h"
 #include "cli/plot_cli.h"
 #include "run/atomic_file.h"
 #include "problem/convert.h"
@@ -168,6 +169,11 @@ int Run(int argc, char** argv) {
   if (o.version) {
     std::fputs("solva-cli " SOLVA_VERSION "\n", stdout);
     return kExitFinished;
+  }
+  if (o.threads > 0) {
+    // The batch's runs inherit the count through the environment.
+    SetThreadCount(o.threads);
+    setenv("SOLVA_THREADS", std::to_string(o.threads).c_str(), 1);
   }
   if (!o.batch.empty()) return RunBatch(o);
 

@@ -19,6 +19,7 @@ constexpr const char* kPlotSizeOption = "plot-size";
 constexpr const char* kHelpOption = "help";
 constexpr const char* kVersionOption = "version";
 constexpr const char* kQuietOption = "quiet";
+constexpr const char* kThreadsOption = "threads";
 constexpr const char* kStudyOption = "study";
 constexpr const char* kBatchOption = "batch";
 constexpr const char* kBatchOutOption = "batch-out";
@@ -46,7 +47,7 @@ void DefineOptions(QCommandLineParser& p) {
   for (const auto& row : kProblemTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kProblemChoiceRows) AddValueOption(p, row.option, "K");
   for (const char* name : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption, kStudyOption,
-                           kBatchOption, kBatchOutOption, kJobsOption})
+                           kBatchOption, kBatchOutOption, kJobsOption, kThreadsOption})
     AddValueOption(p, name, "VALUE");
   for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
@@ -99,7 +100,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     for (const QString& name : p.optionNames()) {
       const std::string n = S(name);
       if (n != kBatchOption && n != kBatchOutOption && n != kJobsOption && n != kDirOption &&
-          n != kQuietOption) {
+          n != kQuietOption && n != kThreadsOption) {
         error = "--" + n + " cannot be given with --batch: each line of the batch file holds "
                 "the options of its run";
         return false;
@@ -119,6 +120,16 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
       error = "--batch-out needs the name of the file to write";
       return false;
     }
+  }
+  if (p.isSet(Q(kThreadsOption))) {
+    bool ok = false;
+    const int threads = p.value(Q(kThreadsOption)).toInt(&ok);
+    if (!ok || threads < 1 || threads > 256) {
+      error = "--threads wants a whole number from 1 to 256, not '" +
+              S(p.value(Q(kThreadsOption))) + "'";
+      return false;
+    }
+    o.threads = threads;
   }
   if (p.isSet(Q(kJobsOption))) {
     bool ok = false;
@@ -245,6 +256,8 @@ std::string CliUsage() {
       "  --help       this text\n"
       "  --version    the program's name and version\n"
       "  --quiet      no progress line on stderr (shown only when it is a terminal)\n"
+      "  --threads N  threads of the calculation (default: SOLVA_THREADS, else all\n"
+      "               cores); the results are the same for every count\n"
       "Every option takes its value as the next argument or after \"=\" (--n=40).\n"
       "\n"
       "Plot:\n";

@@ -26,6 +26,7 @@ struct CliOptions {
   bool help = false;
   bool version = false;
   bool quiet = false;  // no progress line
+  int threads = 0;     // threads of the calculation's loops; 0 = SOLVA_THREADS or all cores
 };
 
 // Reads the arguments (argv[1..argc-1]). Every option of the parameter table
