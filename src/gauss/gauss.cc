@@ -301,6 +301,11 @@ long double LUDEC(const int& n, GaussMatrix& A, PivotVector& P, RealView W) {
     }
   }
 
+  return LUCOND(n, A, P, W, anorm);
+}
+
+long double LUCOND(const int& n, GaussMatrix& A, const PivotVector& P, RealView W,
+                   long double anorm) {
   // Solve U^T y = e, the signs of e chosen to make y large.
   for (int k = 1; k <= n; ++k) {
     long double t = 0.0L;

@@ -73,6 +73,17 @@ class PivotVector {
 // step-by-step order bit for bit (gauss/literal_order.h).
 long double LUDEC(const int& n, GaussMatrix& A, PivotVector& P, RealView W);
 
+// LUCOND: the condition estimate of LUDEC from the factors it made: solves
+// U^T y = e with the signs of e chosen to make y large, then L^T r = y, then
+// A z = r (LUSOLV), and returns max(1, anorm * ||z||_1 / ||r||_1); 1e32
+// (kSingularCond) when a diagonal element of U is exactly 0.
+//   n      in    order, n >= 2
+//   A, P   in    the factors and pivots of LUDEC
+//   W      work  [1..n]
+//   anorm  in    the 1-norm of the matrix before the elimination
+long double LUCOND(const int& n, GaussMatrix& A, const PivotVector& P, RealView W,
+                   long double anorm);
+
 // LUSOLV: solves A x = B with the factors of LUDEC, B overwritten by x.
 //   n  in      order
 //   A  in      factors from LUDEC

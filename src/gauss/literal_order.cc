@@ -43,38 +43,7 @@ long double LUDEC(const int& n, GaussMatrix& A, PivotVector& P, RealView W) {
     FpCheck();
   }
 
-  // Solve U^T y = e, the signs of e chosen to make y large.
-  for (int k = 1; k <= n; ++k) {
-    long double t = 0.0L;
-    for (int i = 1; i <= k - 1; ++i) t = t + A[i][k] * W[i];
-    const long double ek = t < 0.0L ? -1.0L : 1.0L;
-    if (A[k][k] == 0.0L) return kSingularCond;
-    W[k] = -(ek + t) / A[k][k];
-  }
-  FpCheck();
-
-  // Solve L^T r = y.
-  for (int k = n - 1; k >= 1; --k) {
-    long double t = 0.0L;
-    for (int i = k + 1; i <= n; ++i) t = t + A[i][k] * W[k];
-    W[k] = t;
-    const int m = P[k];
-    if (m != k) std::swap(W[m], W[k]);
-  }
-
-  long double ynorm = 0.0L;
-  for (int i = 1; i <= n; ++i) ynorm = ynorm + std::fabs(W[i]);
-  FpCheck();
-
-  // Solve A z = y.
-  LUSOLV(n, A, W, P);
-  long double znorm = 0.0L;
-  for (int i = 1; i <= n; ++i) znorm = znorm + std::fabs(W[i]);
-
-  long double cond = (anorm * znorm) / ynorm;
-  if (cond < 1.0L) cond = 1.0L;
-  FpCheck();
-  return cond;
+  return solva::LUCOND(n, A, P, W, anorm);
 }
 
 }  // namespace solva::literal
