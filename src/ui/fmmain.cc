@@ -143,6 +143,9 @@ void fmMain::ShowRunning(bool running) {
   StartCalculate1->setEnabled(!running);
   if (tsStudy != nullptr) tsStudy->studyButton()->setEnabled(!running);
   bbStop->setVisible(running);
+  // The stop button stands in the place of the emblem.
+  if (QLabel* emblem = pnPanel->findChild<QLabel*>(QStringLiteral("Image2")))
+    emblem->setVisible(!running);
   StopCalculate1->setEnabled(running);
   prProgress->setVisible(running);
   if (running) {
