@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,6 +77,7 @@ class FmMainTest : public QObject {
   void faultShowsErrorAndWindowGoesOn();
   void longRunShowsProgressAndEscapeStopsIt();
   void closingDuringARunEndsIt();
+  void windowRepaintsWhileResizedDuringARun();
 
  private:
   QAction* Action(const char* name) { return window_->findChild<QAction*>(name); }
@@ -574,6 +576,49 @@ void FmMainTest::closingDuringARunEndsIt() {
   QVERIFY(!window_->calculationRunning());
   qInfo("closed %lld ms after the request", static_cast<long long>(clock.elapsed()));
   QVERIFY(errors_.isEmpty());
+}
+
+namespace {
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+// While a long run goes on, the window answers every resize with a repaint:
+// the user-interface thread is never the one calculating.
+void FmMainTest::windowRepaintsWhileResizedDuringARun() {
+  ShowWindow();
+  window_->meScoInt->setText(kLongSize);
+  window_->meScoRig->setText(kLongSize);
+  window_->bbCalculClick();
+  QVERIFY(window_->calculationRunning());
+  PaintCounter counter;
+  window_->installEventFilter(&counter);
+  QElapsedTimer clock;
+  clock.start();
+  int resizes = 0;
+  while (clock.elapsed() < 1000 && window_->calculationRunning()) {
+    window_->resize(800 + (resizes % 2) * 40, 560 + (resizes % 2) * 30);
+    ++resizes;
+    QTest::qWait(20);
+  }
+  const qint64 ms = clock.elapsed();
+  window_->removeEventFilter(&counter);
+  QVERIFY(window_->calculationRunning());
+  qInfo("%d resizes, %d repaints of the window in %lld ms during a run (%.0f per second)", resizes,
+        counter.paints, static_cast<long long>(ms), 1000.0 * counter.paints / ms);
+  QVERIFY(counter.paints >= resizes / 2);
+  QVERIFY(window_->close());
 }
 
 QTEST_MAIN(FmMainTest)
