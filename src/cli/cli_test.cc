@@ -305,7 +305,7 @@ TEST_F(Cli, SignalStopsALongRun) {
     const std::string err = dir_ + "/err.txt";
     const std::string previous = "previous run\r\n";
     std::ofstream(dir_ + "/dat.dat", std::ios::binary) << previous;
-    std::vector<std::string> args = {SOLVA_CLI_PATH, "--n", "1000", "--m", "1000",
+    std::vector<std::string> args = {SOLVA_CLI_PATH, "--n", "2000", "--m", "2000",
                                      "--dir", dir_, "--json", json};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
