@@ -28,6 +28,21 @@ extern char** environ;
 namespace solva {
 namespace {
 
+// The whole file into `text`; false (errno set) when it cannot be opened or
+// read.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buf[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+  const bool bad = std::ferror(f) != 0;
+  const int err = errno;
+  std::fclose(f);
+  errno = bad ? (err != 0 ? err : EIO) : 0;
+  return !bad;
+}
+
 constexpr int kExitFinished = 0;
 constexpr int kExitAbandoned = 1;
 constexpr int kExitUsage = 2;
@@ -110,15 +125,8 @@ void Collect(BatchRun& run, int status) {
   } else if (WIFSIGNALED(status)) {
     run.exit = 128 + WTERMSIG(status);
   }
-  std::FILE* f = std::fopen(run.json.c_str(), "rb");
-  if (f == nullptr) return;
   std::string text;
-  char buf[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-  const bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (!bad && !text.empty()) run.result = CompactJson(text);
+  if (ReadWholeFile(run.json, text) && !text.empty()) run.result = CompactJson(text);
 }
 
 std::string ResultLine(const BatchRun& run) {
@@ -133,19 +141,9 @@ std::string ResultLine(const BatchRun& run) {
 bool ReadBatchFile(const std::string& path, std::vector<std::pair<long long, BatchLine>>& lines,
                    std::string& error) {
   lines.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    error = "cannot read the batch file \"" + path + "\": " + std::strerror(errno);
-    return false;
-  }
   std::string text;
-  char buf[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-  const bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) {
-    error = "cannot read the batch file \"" + path + "\"";
+  if (!ReadWholeFile(path, text)) {
+    error = "cannot read the batch file \"" + path + "\": " + std::strerror(errno);
     return false;
   }
   long long number = 0;

@@ -310,6 +310,19 @@ std::vector<AlfaPoint> AlfaStudy::Sweep(const SweepRange& range) {
   return sweep;
 }
 
+long double RuleObjective(Rule rule, const AlfaPoint& p) {
+  switch (rule) {
+    case Rule::kLCurve:
+      return -p.curvature;
+    case Rule::kGcv:
+      return p.gcv;
+    case Rule::kQuasiOptimality:
+      return p.quasi;
+    default:
+      return p.error;
+  }
+}
+
 const char* RuleName(Rule rule) {
   switch (rule) {
     case Rule::kGeneralizedDiscrepancy:
@@ -330,20 +343,6 @@ const char* RuleName(Rule rule) {
 
 namespace {
 
-// The objective a minimum rule minimises (the curvature is maximised).
-long double Objective(Rule rule, const AlfaPoint& p) {
-  switch (rule) {
-    case Rule::kLCurve:
-      return -p.curvature;
-    case Rule::kGcv:
-      return p.gcv;
-    case Rule::kQuasiOptimality:
-      return p.quasi;
-    default:
-      return p.error;
-  }
-}
-
 // A limit far above what any tolerance needs (the bracket shrinks by 0.618 a
 // step), against a bracket that rounding keeps from shrinking.
 constexpr int kMaxRefineSteps = 300;
@@ -357,17 +356,17 @@ RuleResult RefineMinimum(AlfaStudy& study, const std::vector<AlfaPoint>& sweep, 
   // The grid's best point.
   int kb = 0;
   for (int k = 1; k < P; ++k) {
-    if (Objective(rule, sweep[static_cast<std::size_t>(k)]) <
-        Objective(rule, sweep[static_cast<std::size_t>(kb)])) {
+    if (RuleObjective(rule, sweep[static_cast<std::size_t>(k)]) <
+        RuleObjective(rule, sweep[static_cast<std::size_t>(kb)])) {
       kb = k;
     }
   }
   long double bestAlpha = sweep[static_cast<std::size_t>(kb)].alpha;
-  long double bestValue = Objective(rule, sweep[static_cast<std::size_t>(kb)]);
+  long double bestValue = RuleObjective(rule, sweep[static_cast<std::size_t>(kb)]);
   auto f = [&](long double x) {
     const long double alpha = TenTo(x);
     FpCheck();
-    const long double v = Objective(rule, study.Evaluate(alpha, withError));
+    const long double v = RuleObjective(rule, study.Evaluate(alpha, withError));
     if (v < bestValue) {
       bestValue = v;
       bestAlpha = alpha;

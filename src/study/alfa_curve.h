@@ -163,6 +163,10 @@ inline constexpr int kRuleCount = 6;
 // "GCV", "Квазиоптимальность", "Оптимальный".
 const char* RuleName(Rule rule);
 
+// The value a minimum rule minimises at p: -curvature (L-curve), GCV,
+// quasi-optimality, and the error for the optimal rule.
+long double RuleObjective(Rule rule, const AlfaPoint& p);
+
 // Where the answer of a rule was found.
 enum class RuleStatus {
   kRunValue,   // the run's ALFA, taken as it is

@@ -256,19 +256,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InfluenceTest,
                                            InfluenceCase{"Tall", 8, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What a rule's answer must satisfy, judged by fresh trials.
-long double Objective(Rule rule, const AlfaPoint& p) {
-  switch (rule) {
-    case Rule::kLCurve:
-      return -p.curvature;
-    case Rule::kGcv:
-      return p.gcv;
-    case Rule::kQuasiOptimality:
-      return p.quasi;
-    default:
-      return p.error;
-  }
-}
 
 class RuleTest : public ::testing::TestWithParam<long double> {};
 
@@ -303,22 +290,22 @@ TEST_P(RuleTest, EachAnswerHasItsDefiningProperty) {
       continue;
     }
     const bool withError = r.rule == Rule::kOptimal;
-    const long double best = Objective(r.rule, r.point);
+    const long double best = RuleObjective(r.rule, r.point);
     std::size_t kb = 0;
     for (std::size_t k = 0; k < sweep.size(); ++k) {
-      EXPECT_LE(best, Objective(r.rule, sweep[k])) << "grid point " << k;
-      if (Objective(r.rule, sweep[k]) < Objective(r.rule, sweep[kb])) kb = k;
+      EXPECT_LE(best, RuleObjective(r.rule, sweep[k])) << "grid point " << k;
+      if (RuleObjective(r.rule, sweep[k]) < RuleObjective(r.rule, sweep[kb])) kb = k;
     }
     const long double lo = log10l(sweep[kb > 0 ? kb - 1 : 0].alpha);
     const long double hi = log10l(sweep[std::min(kb + 1, sweep.size() - 1)].alpha);
     for (int k = 0; k <= 200; ++k) {
       const long double xs = lo + (hi - lo) * k / 200.0L;
-      EXPECT_LE(best, Objective(r.rule, study.Evaluate(TenTo(xs), withError)))
+      EXPECT_LE(best, RuleObjective(r.rule, study.Evaluate(TenTo(xs), withError)))
           << "log10 ALFA = " << Ld(xs);
     }
     for (const long double side : {-3.0L, 3.0L}) {
       EXPECT_LE(best,
-                Objective(r.rule, study.Evaluate(TenTo(x + side * tol), withError)));
+                RuleObjective(r.rule, study.Evaluate(TenTo(x + side * tol), withError)));
     }
     EXPECT_GT(r.evaluations, 10);
   }
