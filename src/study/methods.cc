@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "problem/exactpair.h"
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
 #include "parallel/parallel.h"
@@ -165,13 +166,18 @@ long double NcpDistance(RealView r, int M) {
   if (M < 2) return 1.0L;
   const int q = M / 2;
   const long double pi = 3.14159265358979323846264338327950288L;
-  std::vector<Cx> table(static_cast<std::size_t>(M)), x(static_cast<std::size_t>(M)),
-      f(static_cast<std::size_t>(M)), scratch;
-  for (int t = 0; t < M; ++t) {
-    const long double w = 2.0L * pi * static_cast<long double>(t) / static_cast<long double>(M);
-    table[static_cast<std::size_t>(t)] = Cx{cosl(w), -sinl(w)};
-    x[static_cast<std::size_t>(t)] = Cx{r[t + 1], 0.0L};
+  // The roots of unity of the last length, kept by each thread: a study
+  // takes hundreds of periodograms of one length.
+  thread_local std::vector<Cx> table;
+  if (table.size() != static_cast<std::size_t>(M)) {
+    table.resize(static_cast<std::size_t>(M));
+    for (int t = 0; t < M; ++t) {
+      const long double w = 2.0L * pi * static_cast<long double>(t) / static_cast<long double>(M);
+      table[static_cast<std::size_t>(t)] = Cx{cosl(w), -sinl(w)};
+    }
   }
+  std::vector<Cx> x(static_cast<std::size_t>(M)), f(static_cast<std::size_t>(M)), scratch;
+  for (int t = 0; t < M; ++t) x[static_cast<std::size_t>(t)] = Cx{r[t + 1], 0.0L};
   MixedRadixDft(x.data(), 1, M, f.data(), M, table, scratch);
   std::vector<long double> p(static_cast<std::size_t>(q) + 1);
   long double total = 0.0L;
@@ -489,28 +495,80 @@ long double NcpOf(const MethodsInput& in, RealView Z, std::vector<long double>& 
 // once for the block.
 constexpr int kResidualBlock = 4;
 
+// Four sums t_c = sum over i = 0..n-1 of a[i] * z_c[i], side by side, each
+// from 0 in ascending i: one addition need not wait for the one before, and
+// a[i] is loaded once for the four. Vec reads an element (a long double or
+// an exact pair of doubles).
+template <typename Vec>
+void FourDots(Vec a, Vec z0, Vec z1, Vec z2, Vec z3, std::int64_t n, long double* t) {
+  long double t0 = 0.0L, t1 = 0.0L, t2 = 0.0L, t3 = 0.0L;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const long double ai = a[i];
+    t0 = t0 + ai * z0[i];
+    t1 = t1 + ai * z1[i];
+    t2 = t2 + ai * z2[i];
+    t3 = t3 + ai * z3[i];
+  }
+  t[0] = t0;
+  t[1] = t1;
+  t[2] = t2;
+  t[3] = t3;
+}
+
+struct PlainRow {
+  const long double* p;
+  long double operator[](std::int64_t i) const { return p[i]; }
+};
+struct PairRow {
+  const ExactPair* p;
+  long double operator[](std::int64_t i) const { return JoinPair(p[i]); }
+};
+
+// Splits x[0..count-1] into exact pairs; false when one does not split.
+bool SplitAll(const long double* x, std::int64_t count, ExactPair* out) {
+  bool all = true;
+  for (std::int64_t k = 0; k < count; ++k) all = SplitExact(x[k], out[k]) && all;
+  return all;
+}
+
 // NcpColumns: NCP of U - A z_c for the `count` columns of Zs (column c at
 // c*N + 1); each residual element is MATVEC's sum (ascending from 0) taken
 // from U. Blocks of columns run on ThreadCount() threads; the values do not
-// depend on the count.
+// depend on the count. The operator and a block's columns are read as exact
+// pairs where every element splits (the same values, loaded faster).
 std::vector<long double> NcpColumns(const MethodsInput& in, RealView Zs, int count) {
   const std::int64_t n = in.run.N;
   const std::int64_t m = in.run.M;
   std::vector<long double> out(static_cast<std::size_t>(count));
+  std::vector<ExactPair> apairs(static_cast<std::size_t>(n * m));
+  const bool asplit = SplitAll(in.A.data(), n * m, apairs.data());
   const std::int64_t blocks = (count + kResidualBlock - 1) / kResidualBlock;
   ParallelFor(0, blocks, kResidualBlock * n * m, [&](std::int64_t lo, std::int64_t hi) {
     std::vector<long double> r(static_cast<std::size_t>(kResidualBlock * m));
+    std::vector<ExactPair> zpairs(static_cast<std::size_t>(kResidualBlock * n));
     for (std::int64_t blk = lo; blk < hi; ++blk) {
       const int first = static_cast<int>(blk * kResidualBlock);
       const int width = count - first < kResidualBlock ? count - first : kResidualBlock;
+      const long double* z = Zs.data() + first * n;
+      const bool split =
+          asplit && width == kResidualBlock && SplitAll(z, kResidualBlock * n, zpairs.data());
       for (std::int64_t j = 0; j < m; ++j) {
-        const long double* row = in.A.data() + j * n;
         long double t[kResidualBlock] = {0.0L, 0.0L, 0.0L, 0.0L};
-        for (int c = 0; c < width; ++c) {
-          const long double* z = Zs.data() + (first + c) * n;
-          long double sum = 0.0L;
-          for (std::int64_t i = 0; i < n; ++i) sum = sum + row[i] * z[i];
-          t[c] = sum;
+        if (split) {
+          const ExactPair* zp = zpairs.data();
+          FourDots(PairRow{apairs.data() + j * n}, PairRow{zp}, PairRow{zp + n},
+                   PairRow{zp + 2 * n}, PairRow{zp + 3 * n}, n, t);
+        } else if (width == kResidualBlock) {
+          FourDots(PlainRow{in.A.data() + j * n}, PlainRow{z}, PlainRow{z + n},
+                   PlainRow{z + 2 * n}, PlainRow{z + 3 * n}, n, t);
+        } else {
+          const long double* row = in.A.data() + j * n;
+          for (int c = 0; c < width; ++c) {
+            const long double* zc = z + c * n;
+            long double sum = 0.0L;
+            for (std::int64_t i = 0; i < n; ++i) sum = sum + row[i] * zc[i];
+            t[c] = sum;
+          }
         }
         for (int c = 0; c < width; ++c) {
           r[static_cast<std::size_t>(c * m + j)] = in.U[j + 1] - t[c];
