@@ -9,6 +9,7 @@
 
 #include "gtest/gtest.h"
 #include "problem/fpfault.h"
+#include "problem/progress.h"
 #include "problem/kernels.h"
 #include "solver/regsol.h"
 #include "solver/stabilizer.h"
@@ -380,6 +381,23 @@ TEST(MethodsTest, AllMethodsOnOneRun) {
     EXPECT_EQ(m.rules[0].defined, m.method == Method::kTikhonov1);
     for (int i = 0; i < kMethodRuleCount; ++i)
       EXPECT_EQ(m.rules[static_cast<std::size_t>(i)].rule, static_cast<MethodRule>(i));
+  }
+}
+
+
+// A stop requested while a method runs ends it at the next checkpoint of its
+// own work (the window's stop button): the reduction of its operator for
+// tikhonov0 and tikhonov2, the way back to the s grid for tsvd and cgls.
+TEST(MethodsTest, AStopEndsAMethodAtItsOwnCheckpoints) {
+  const Solved s(30, 30, 1e-8L);
+  const MethodsInput in = s.Input();
+  for (Method method : {Method::kTikhonov0, Method::kTikhonov2, Method::kTsvd, Method::kCgls}) {
+    SCOPED_TRACE(MethodKey(method));
+    Progress progress;
+    const ScopedProgress current(&progress);
+    progress.RequestCancel();
+    FpClear();
+    EXPECT_THROW(RunMethods(in, {method}, StudyOptions{}, false), Cancelled);
   }
 }
 

@@ -170,9 +170,28 @@ void fmMain::ShowRunning(bool running) {
 void fmMain::UpdateProgress() {
   if (studyJob_ != nullptr) {
     const int total = studyJob_->total.load(), done = studyJob_->done.load();
-    prProgress->setValue(total > 0 ? static_cast<int>(1000LL * done / total) : 0);
-    lbStatus->setText(QStringLiteral("Исследование: точка %1 из %2   ").arg(done).arg(total) +
-                      Seconds(runClock_.elapsed()) + QStringLiteral(" с"));
+    const int method = studyJob_->method.load();
+    QString text;
+    long double part = 0.0L;  // of the step running: the reduction's share done
+    if (method < 0) {
+      text = QStringLiteral("Исследование: точка %1 из %2").arg(done).arg(total);
+    } else {
+      text = method < kMethodCount
+                 ? QStringLiteral("Исследование: метод %1 (%2 из %3)")
+                       .arg(QString::fromUtf8(MethodKey(static_cast<Method>(method))))
+                       .arg(method + 1)
+                       .arg(kMethodCount)
+                 : QStringLiteral("Исследование: график Пикара");
+      const Progress::Snapshot s = studyJob_->progress.Read();
+      if (s.phase == CalcPhase::kBidiag && s.steps > 0 && s.step < s.steps) {
+        text += QStringLiteral(", ") + Utf8(CalcPhaseText(s.phase, s.step, s.steps));
+        part = static_cast<long double>(s.step) / static_cast<long double>(s.steps);
+      }
+    }
+    prProgress->setValue(
+        total > 0 ? static_cast<int>(1000.0L * (static_cast<long double>(done) + part) / total) : 0);
+    lbStatus->setText(text + QStringLiteral("   ") + Seconds(runClock_.elapsed()) +
+                      QStringLiteral(" с"));
     return;
   }
   if (job_ == nullptr) return;
@@ -184,13 +203,13 @@ void fmMain::UpdateProgress() {
 
 void fmMain::StopCalculate1Click() {
   if (job_ != nullptr) job_->RequestStop();
-  if (studyJob_ != nullptr) studyJob_->cancel.store(true);
+  if (studyJob_ != nullptr) studyJob_->RequestStop();
 }
 
 void fmMain::StopAndWait() {
   studyAfterCalc_ = false;
   if (studyWorker_ != nullptr) {
-    studyJob_->cancel.store(true);
+    studyJob_->RequestStop();
     studyWorker_->wait();
     FinishStudy();
   }

@@ -77,6 +77,7 @@ class StudyPageTest : public QObject {
 
   void studyFillsTableAndCharts();
   void studyMatchesTheCore();
+  void studyJobCountsItsMethods();
   void copyGivesSelectedRows();
   void saveThenLoadGivesTheSameWindow();
   void foreignFileIsRefused_data();
@@ -356,6 +357,31 @@ void StudyPageTest::studyMatchesTheCore() {
     QVERIFY(SameBits(page.rules[k].point.alpha, core.rules[k].point.alpha));
     QVERIFY(SameBits(page.rules[k].point.error, core.rules[k].point.error));
   }
+}
+
+void StudyPageTest::studyJobCountsItsMethods() {
+  // The progress bar's steps: the sweep's points, the Picard plot and the
+  // five methods, each counted once, so that the bar ends full; the stop
+  // button's request ends a job as stopped, not as a fault.
+  fmMain& w = *window_;
+  RunStudy(w);
+  QString error;
+  const solva::StudyOptions options = w.study()->options;
+  auto job = solva::MakeStudyJob(w.calcState(), options, error);
+  QVERIFY(job != nullptr);
+  QVERIFY(!job->A.empty());
+  solva::RunStudyJob(*job);
+  QCOMPARE(job->outcome, solva::StudyJob::Outcome::kFinished);
+  QCOMPARE(job->total.load(), 41 + solva::kMethodCount + 1);
+  QCOMPARE(job->done.load(), job->total.load());
+  QCOMPARE(job->method.load(), solva::kMethodCount - 1);
+
+  auto stopped = solva::MakeStudyJob(w.calcState(), options, error);
+  QVERIFY(stopped != nullptr);
+  stopped->RequestStop();
+  solva::RunStudyJob(*stopped);
+  QCOMPARE(stopped->outcome, solva::StudyJob::Outcome::kCancelled);
+  QVERIFY(!stopped->view.methods.has_value());
 }
 
 void StudyPageTest::copyGivesSelectedRows() {

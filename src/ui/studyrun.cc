@@ -63,6 +63,7 @@ std::shared_ptr<StudyJob> MakeStudyJob(const CalcState& state, const StudyOption
 
 void RunStudyJob(StudyJob& job) {
   FpInitThread();
+  const ScopedProgress scoped(&job.progress);
   try {
     FpClear();
     AlfaStudy study(job.run);
@@ -70,7 +71,8 @@ void RunStudyJob(StudyJob& job) {
     // An end left empty on the page follows the problem's singular values.
     result.range = ProblemRange(study, job.options.range);
     const std::vector<long double> grid = AlfaGrid(result.range);
-    job.total.store(static_cast<int>(grid.size()));
+    const int methodSteps = job.A.empty() ? 0 : kMethodCount + 1;
+    job.total.store(static_cast<int>(grid.size()) + methodSteps);
     result.sweep.reserve(grid.size());
     for (long double alpha : grid) {
       if (job.cancel.load()) throw Cancelled();
@@ -88,11 +90,15 @@ void RunStudyJob(StudyJob& job) {
     if (!job.A.empty()) {
       const MethodsInput input{.run = job.run, .A = job.A, .U = job.U};
       MethodsResult methods;
+      job.method.store(kMethodCount);
       methods.picard = RunMethods(input, {}, job.options, true).picard;
+      job.done.fetch_add(1);
       for (int m = 0; m < kMethodCount; ++m) {
         if (job.cancel.load()) throw Cancelled();
+        job.method.store(m);
         MethodsResult one = RunMethods(input, {static_cast<Method>(m)}, job.options, false);
         methods.methods.push_back(std::move(one.methods.front()));
+        job.done.fetch_add(1);
       }
       job.view.methods = std::move(methods);
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "problem/progress.h"
 #include "run/docalc.h"
 #include "study/alfa_curve.h"
 #include "study/methods.h"
@@ -38,9 +39,22 @@ struct StudyJob {
   RealVector A, U;      // the run's operator (rebuilt, with its noise) and right-hand side
   RegsolRun run;        // views into WORK and Z0
   StudyOptions options;
-  std::atomic<int> done{0};  // sweep points evaluated
+  // The steps done of `total`: the sweep's points, then (with the operator)
+  // the Picard plot and the methods one by one.
+  std::atomic<int> done{0};
   std::atomic<int> total{0};
+  // The method running (its Method as an int), kMethodCount for the Picard
+  // plot, -1 before the methods.
+  std::atomic<int> method{-1};
   std::atomic<bool> cancel{false};
+  // Current on the job's thread: its checkpoints (inside a method's
+  // reduction and sweep) stop the job and tell the reduction's step.
+  Progress progress;
+  // Asks the job to stop at its next checkpoint.
+  void RequestStop() {
+    cancel.store(true);
+    progress.RequestCancel();
+  }
   Outcome outcome = Outcome::kRunning;
   QString error;
   StudyView view;
@@ -55,9 +69,9 @@ std::shared_ptr<StudyJob> MakeStudyJob(const CalcState& state, const StudyOption
 // RunStudyJob: in the calling thread, with its x87 unit set up: AlfaStudy,
 // the sweep point by point (Evaluate with the error at each value of
 // AlfaGrid: the bits of AlfaStudy::Sweep, with a stop between two points),
-// ChooseAlfa, then each rule's solution, then the five methods one by one
-// and the Picard plot (RunMethods; a stop between two). A stop gives
-// kCancelled, a fault kFault with its message.
+// ChooseAlfa, then each rule's solution, then the Picard plot and the five
+// methods one by one (RunMethods; a stop between two and at the checkpoints
+// inside one). A stop gives kCancelled, a fault kFault with its message.
 void RunStudyJob(StudyJob& job);
 
 // A thread (not yet started) that runs RunStudyJob(*job).
