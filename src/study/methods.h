@@ -85,6 +85,9 @@ struct MethodRuleResult {
   bool defined = false;  // false: the rule does not apply to the method
   RuleStatus status = RuleStatus::kSolved;
   MethodPoint point;
+  // The rule's solution on the s grid, z[i-1] = z(s_i), i = 1..N; empty when
+  // the rule is not defined.
+  std::vector<long double> z;
 };
 
 struct MethodResult {
