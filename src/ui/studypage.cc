@@ -250,6 +250,8 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   grid->addLayout(resultRow, 1);
   methods_ = new MethodsPanel(this);
   grid->addWidget(methods_, 1);
+  // The charts follow the method (and rule) chosen there.
+  connect(methods_, &MethodsPanel::choiceChanged, this, &StudyPage::RebuildCharts);
   page->addLayout(grid, 1);
   ShowStudy(nullptr, SolutionCurves{});
 }
@@ -387,12 +389,24 @@ const char* StudyPage::ChartViewName(int which) { return kCharts[which].view; }
 
 std::vector<QChart*> StudyPage::BuildCharts() const {
   static const StudyResult kEmpty;
+  if (const MethodResult* method = ShownMethod())
+    return MakeStudyCharts(*method, ShownSolutions(), cbGaussAxis->isChecked());
   return MakeStudyCharts(study_ != nullptr ? study_->result : kEmpty, ShownSolutions(),
                          cbGaussAxis->isChecked());
 }
 
+const MethodResult* StudyPage::ShownMethod() const {
+  if (study_ == nullptr || !study_->methods) return nullptr;
+  const MethodResult* method = methods_->ChosenMethod();
+  return method != nullptr && method->method != Method::kTikhonov1 ? method : nullptr;
+}
+
 SolutionCurves StudyPage::ShownSolutions() const {
   SolutionCurves curves = base_;
+  if (const MethodResult* method = ShownMethod()) {
+    SetMethodRuleSolution(curves, *method, methods_->ChosenRule());
+    return curves;
+  }
   const int rule = SelectedRule();
   if (rule >= 0 && rule < static_cast<int>(study_->ruleZ.size())) {
     curves.ruleZ = study_->ruleZ[rule];
@@ -405,6 +419,18 @@ SolutionCurves StudyPage::ShownSolutions() const {
 QChart* StudyPage::BuildChart(int which) const {
   static const StudyResult kEmpty;
   const StudyResult& result = study_ != nullptr ? study_->result : kEmpty;
+  if (const MethodResult* method = ShownMethod()) {
+    switch (which) {
+      case kLCurveChart:
+        return MakeLCurveChart(*method);
+      case kAlfaChart:
+        return MakeResidualChart(*method);
+      case kErrorChart:
+        return MakeErrorChart(*method);
+      default:
+        return MakeSolutionChart(ShownSolutions(), cbGaussAxis->isChecked());
+    }
+  }
   switch (which) {
     case kLCurveChart:
       return MakeLCurveChart(result);

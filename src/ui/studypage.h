@@ -89,8 +89,12 @@ class StudyPage : public QWidget {
   void RebuildCharts();
   void RebuildSolutionChart();
   void FillTable();
-  // The solutions drawn: the calculation's and the selected rule's.
+  // The solutions drawn: the calculation's and the selected rule's (of the
+  // chosen method when ShownMethod is not null).
   SolutionCurves ShownSolutions() const;
+  // The method whose curves the charts show instead of the study's: the one
+  // chosen in the methods panel, unless none or tikhonov1 (the study itself).
+  const MethodResult* ShownMethod() const;
 
   QCheckBox* cbRhsNoise;
   QLineEdit* edNoiseSeed;

@@ -170,6 +170,8 @@ void StudyPageTest::studyFillsTableAndCharts() {
   QCOMPARE(methodCurve->chart()->series().size(), 3);
   QCOMPARE(static_cast<std::size_t>(static_cast<QLineSeries*>(methodCurve->chart()->series()[2])->count()),
            w.study()->methods->methods[3].curve.size());
+  // The study's charts below follow the chosen method: back to tikhonov1.
+  choice->setCurrentIndex(static_cast<int>(solva::Method::kTikhonov1));
   auto* picard = w.findChild<QChartView*>("cvPicard");
   QCOMPARE(picard->chart()->series().size(), 3);
   QCOMPARE(static_cast<QLineSeries*>(picard->chart()->series()[0])->count(),
