@@ -431,8 +431,16 @@ void StudyPageTest::saveThenLoadGivesTheSameWindow() {
   QCOMPARE(mb->columnCount(), solva::kMethodCount);
   for (int r = 0; r < solva::kMethodRuleCount; ++r)
     for (int c = 0; c < solva::kMethodCount; ++c) QCOMPARE(mb->item(r, c)->text(), ma->item(r, c)->text());
-  for (int m = 0; m < solva::kMethodCount; ++m)
+  for (int m = 0; m < solva::kMethodCount; ++m) {
     QCOMPARE(t.methods->methods[m].curve.size(), s.methods->methods[m].curve.size());
+    // Each rule's solution too, so that the charts of a method draw it.
+    for (int k = 0; k < solva::kMethodRuleCount; ++k) {
+      const std::vector<long double>& za = s.methods->methods[m].rules[k].z;
+      const std::vector<long double>& zb = t.methods->methods[m].rules[k].z;
+      QCOMPARE(zb.size(), za.size());
+      for (std::size_t i = 0; i < za.size(); ++i) QVERIFY(SameBits(za[i], zb[i]));
+    }
+  }
   // The loaded plot draws the same picture.
   other.resize(w.size());
   w.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
