@@ -111,6 +111,14 @@ void MethodsPanel::Choose(int rule) {
   MarkChosenCell();
 }
 
+void MethodsPanel::MarkRule(int rule) {
+  const MethodResult* chosen = ChosenMethod();
+  const bool defined = chosen != nullptr && rule >= 0 && rule < static_cast<int>(chosen->rules.size()) &&
+                       chosen->rules[static_cast<std::size_t>(rule)].defined;
+  chosenRule_ = defined ? rule : -1;
+  MarkChosenCell();
+}
+
 void MethodsPanel::MarkChosenCell() {
   const QSignalBlocker block(twMethods);
   const MethodResult* chosen = ChosenMethod();

@@ -41,6 +41,10 @@ class MethodsPanel : public QWidget {
   const MethodResult* ChosenMethod() const;
   // The chosen rule, an index into ChosenMethod()->rules, or -1.
   int ChosenRule() const { return ChosenMethod() != nullptr ? chosenRule_ : -1; }
+  // Makes `rule` (an index into ChosenMethod()->rules; -1 or an undefined
+  // one: none) the chosen rule and marks its cell, without a signal: the
+  // page keeps the mark on the rule its own table shows.
+  void MarkRule(int rule);
 
  signals:
   // The user chose another method or rule.

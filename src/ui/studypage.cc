@@ -228,7 +228,10 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   twRules->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(copy, &QAction::triggered, this,
           [this] { QApplication::clipboard()->setText(SelectedRowsText()); });
-  connect(twRules, &QTableWidget::itemSelectionChanged, this, &StudyPage::RebuildSolutionChart);
+  connect(twRules, &QTableWidget::itemSelectionChanged, this, [this] {
+    MarkTableRule();
+    RebuildSolutionChart();
+  });
 
   // First row: the charts of the sweep, equally wide; second row: the
   // solutions and the table, as wide as its columns need.
@@ -251,7 +254,7 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   methods_ = new MethodsPanel(this);
   grid->addWidget(methods_, 1);
   // The charts follow the method (and rule) chosen there.
-  connect(methods_, &MethodsPanel::choiceChanged, this, &StudyPage::RebuildCharts);
+  connect(methods_, &MethodsPanel::choiceChanged, this, &StudyPage::MethodChosen);
   page->addLayout(grid, 1);
   ShowStudy(nullptr, SolutionCurves{});
 }
@@ -301,7 +304,41 @@ void StudyPage::ShowStudy(const StudyView* study, const SolutionCurves& base) {
   base_ = base;
   methods_->ShowMethods(study != nullptr && study->methods ? &*study->methods : nullptr);
   FillTable();
+  MarkTableRule();
   RebuildCharts();
+}
+
+namespace {
+
+// The methods' rule (an index of MethodRule) of a rule of the study.
+int MethodRuleOf(Rule rule) {
+  return rule == Rule::kOptimal ? static_cast<int>(MethodRule::kOptimal) : static_cast<int>(rule);
+}
+
+}  // namespace
+
+void StudyPage::MethodChosen() {
+  const MethodResult* chosen = methods_->ChosenMethod();
+  if (study_ != nullptr && chosen != nullptr && chosen->method == Method::kTikhonov1) {
+    const int rule = methods_->ChosenRule();
+    for (int row = 0; row < twRules->rowCount(); ++row) {
+      const int k = twRules->item(row, 0)->data(kRuleRole).toInt();
+      if (rule >= 0 && MethodRuleOf(study_->result.rules[k].rule) == rule) {
+        const QSignalBlocker block(twRules);
+        twRules->selectRow(row);
+      }
+    }
+    // A rule the study has not (NCP): the mark goes back to the table's.
+    MarkTableRule();
+  }
+  RebuildCharts();
+}
+
+void StudyPage::MarkTableRule() {
+  const MethodResult* chosen = methods_->ChosenMethod();
+  if (chosen == nullptr || chosen->method != Method::kTikhonov1) return;
+  const int rule = SelectedRule();
+  methods_->MarkRule(rule >= 0 ? MethodRuleOf(study_->result.rules[rule].rule) : -1);
 }
 
 void StudyPage::FillTable() {

@@ -773,9 +773,22 @@ void StudyPageTest::chartsFollowTheChosenMethod() {
   QVERIFY(sheet.front()->legend()->effectiveSizeHint(Qt::PreferredSize).width() <= legend.width() + 4.0);
   qDeleteAll(sheet);
 
-  // tikhonov1 gives back the study's own charts.
+  // tikhonov1 gives back the study's own charts, its marked cell the rule
+  // the rules table shows.
   choice->setCurrentIndex(static_cast<int>(solva::Method::kTikhonov1));
   QCOMPARE(StudyChartSeries(w), plain);
+  auto* rules = w.findChild<QTableWidget*>("twRules");
+  const int t1 = static_cast<int>(solva::Method::kTikhonov1);
+  QCOMPARE(table->currentColumn(), t1);
+  QCOMPARE(table->verticalHeaderItem(table->currentRow())->text(),
+           rules->item(rules->currentRow(), 0)->data(Qt::UserRole).toString());
+  // A click on a tikhonov1 cell selects that rule's row in the table.
+  const int lcurveRow = static_cast<int>(solva::MethodRule::kLCurve);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                    table->visualItemRect(table->item(lcurveRow, t1)).center());
+  QCOMPARE(rules->item(rules->currentRow(), 0)->data(Qt::UserRole).toString(), QString("L-кривая"));
+  QCOMPARE(Page(w)->SelectedRule(), static_cast<int>(solva::Rule::kLCurve));
+  QVERIFY(Series(lcurve, solva::kLCurveName) != nullptr);
 }
 
 QTEST_MAIN(StudyPageTest)
