@@ -481,6 +481,9 @@ QChart* StudyPage::BuildChart(int which) const {
 }
 
 void StudyPage::RebuildCharts() {
+  // The rules table is the study's, tikhonov1's: greyed while another
+  // method is shown.
+  twRules->setEnabled(ShownMethod() == nullptr);
   for (int i = 0; i < kChartCount; ++i) {
     QChart* old = charts_[i]->chart();
     charts_[i]->setChart(BuildChart(i));

@@ -745,6 +745,8 @@ void StudyPageTest::chartsFollowTheChosenMethod() {
     for (int i = 0; i < N; ++i) QCOMPARE(ruleCurve->at(i).y(), static_cast<double>(best.z[static_cast<std::size_t>(i)]));
   }
 
+  QVERIFY(!w.findChild<QTableWidget*>("twRules")->isEnabled());
+
   // NCP has a colour and a filled marker of its own.
   choice->setCurrentIndex(static_cast<int>(solva::Method::kTsvd));
   QScatterSeries* ncp = RulePoint(lcurve, "NCP");
@@ -778,6 +780,7 @@ void StudyPageTest::chartsFollowTheChosenMethod() {
   choice->setCurrentIndex(static_cast<int>(solva::Method::kTikhonov1));
   QCOMPARE(StudyChartSeries(w), plain);
   auto* rules = w.findChild<QTableWidget*>("twRules");
+  QVERIFY(rules->isEnabled());
   const int t1 = static_cast<int>(solva::Method::kTikhonov1);
   QCOMPARE(table->currentColumn(), t1);
   QCOMPARE(table->verticalHeaderItem(table->currentRow())->text(),
