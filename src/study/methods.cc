@@ -584,7 +584,9 @@ MethodResult TikhonovMethod(Method method, const MethodsInput& in, AlfaStudy& st
     r.point = FromAlfaPoint(rules[i].point);
     study.Evaluate(rules[i].point.alpha, true);
     r.point.ncp = NcpOf(in, study.Z(), scratch);
-    if (r.defined) r.z.assign(study.Z().view().data(), study.Z().view().data() + in.run.N);
+    // Z() follows Evaluate only with an exact solution to compare against.
+    if (r.defined && in.run.Z0.data() != nullptr)
+      r.z.assign(study.Z().view().data(), study.Z().view().data() + in.run.N);
     out.rules.push_back(r);
   }
   if (plain != nullptr) {

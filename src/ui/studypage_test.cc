@@ -712,6 +712,9 @@ void StudyPageTest::chartsFollowTheChosenMethod() {
     QVERIFY2(curve != nullptr, qPrintable(key));
     QCOMPARE(static_cast<std::size_t>(curve->count()), m.curve.size());
     QCOMPARE(curve->at(0).x(), static_cast<double>(m.curve[0].residual));
+    const QString hover = solva::HoverText(*curve, curve->at(0));
+    QVERIFY2(hover.startsWith(solva::ParameterTitle(m.method) + " = ") && hover.contains("\nNCP = "),
+             qPrintable(hover));
     QVERIFY(Series(lcurve, solva::kLCurveName) == nullptr);
     const bool discrete = m.method == solva::Method::kTsvd || m.method == solva::Method::kCgls;
     for (QChartView* view : {alfa, error}) {
