@@ -363,7 +363,7 @@ namespace {
 
 // The axes of a chart against ALFA: ALFA below, one quantity on the left
 // with the grid, another on the right without one.
-void AddAlfaAxes(QChart* chart, QLogValueAxis* x, QLogValueAxis* left, QLogValueAxis* right) {
+void AddAlfaAxes(QChart* chart, QAbstractAxis* x, QLogValueAxis* left, QLogValueAxis* right) {
   right->setGridLineVisible(false);
   right->setMinorGridLineVisible(false);
   for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(left),
@@ -425,6 +425,274 @@ QChart* MakeErrorChart(const StudyResult& study) {
   return chart;
 }
 
+namespace {
+
+bool Discrete(Method method) { return method == Method::kTsvd || method == Method::kCgls; }
+
+// The study's rule a method's rule stands for (an int of Rule), or -1 (NCP).
+int StudyRuleOf(MethodRule rule) {
+  if (rule == MethodRule::kNcp) return -1;
+  if (rule == MethodRule::kOptimal) return static_cast<int>(Rule::kOptimal);
+  return static_cast<int>(rule);
+}
+
+// The parameter's value as the axis shows it: a count whole, ALFA in
+// exponent form.
+QString ParameterText(Method method, long double v) {
+  return Discrete(method) ? QString::number(Shown(v), 'f', 0) : Short(v);
+}
+
+QString MethodPointText(Method method, const MethodPoint& p) {
+  return QStringLiteral("%1 = %2\nневязка = %3\nнорма = %4")
+             .arg(ParameterTitle(method), Discrete(method) ? ParameterText(method, p.parameter)
+                                                           : Sci(p.parameter),
+                  Sci(p.residual), Sci(p.norm)) +
+         QStringLiteral("\nошибка = %1 %\nNCP = %2")
+             .arg(Shown(p.error * 100.0L), 0, 'g', 4)
+             .arg(Shown(p.ncp), 0, 'g', 3);
+}
+
+double ParameterOf(const MethodPoint& p) { return Shown(p.parameter); }
+double MethodResidualOf(const MethodPoint& p) { return Shown(p.residual); }
+double MethodNormOf(const MethodPoint& p) { return Shown(p.norm); }
+double MethodErrorOf(const MethodPoint& p) { return Shown(p.error * 100.0L); }
+double MethodGcvOf(const MethodPoint& p) { return Shown(p.gcv); }
+
+// A curve of the method over its parameter (or, with `x`, of another
+// quantity). On the linear axis of a count the parameter itself needs no
+// positive value; every y does (a logarithmic axis).
+QLineSeries* MethodCurve(const MethodResult& method, const QString& name, QPen pen,
+                         double (*y)(const MethodPoint&), double (*x)(const MethodPoint&)) {
+  auto* series = new QLineSeries;
+  series->setName(name);
+  series->setPen(pen);
+  QStringList texts;
+  for (const MethodPoint& p : method.curve) {
+    const double px = x(p), py = y(p);
+    if (!Positive(px) || !Positive(py)) continue;
+    series->append(px, py);
+    texts << MethodPointText(method.method, p);
+  }
+  AttachHover(series, texts);
+  return series;
+}
+
+QScatterSeries* MethodRuleMarker(Method method, const MethodRuleResult& r, double x, double y) {
+  auto* mark = new QScatterSeries;
+  mark->setName(QString::fromUtf8(MethodRuleName(r.rule)));
+  mark->setMarkerShape(MethodRuleShape(r.rule));
+  const int k = StudyRuleOf(r.rule);
+  const QColor color = MethodRuleColor(r.rule);
+  if (k >= 0) {
+    mark->setMarkerSize(17.0 - 1.5 * k);
+    mark->setBrush(Qt::NoBrush);
+  } else {
+    // NCP: a filled dot, small enough to sit inside the hollow markers.
+    mark->setMarkerSize(7.0);
+    mark->setBrush(color);
+  }
+  mark->setPen(QPen(color, 2.0));
+  if (Positive(x) && Positive(y)) mark->append(x, y);
+  AttachHover(mark, QStringList{QString::fromUtf8(MethodRuleName(r.rule)) + QLatin1Char('\n') +
+                                MethodPointText(method, r.point)});
+  return mark;
+}
+
+// The parameter's axis: ALFA on decades, a count on a linear scale from 0.
+QAbstractAxis* ParameterAxis(const MethodResult& method) {
+  if (!Discrete(method.method)) {
+    DecadeRange rx;
+    for (const MethodPoint& p : method.curve) rx.Add(ParameterOf(p));
+    for (const MethodRuleResult& r : method.rules)
+      if (r.defined) rx.Add(ParameterOf(r.point));
+    return LogAxis(ParameterTitle(method.method), rx);
+  }
+  QValueAxis* axis = LinearAxis(ParameterTitle(method.method));
+  double last = 1.0;
+  for (const MethodPoint& p : method.curve) last = std::max(last, ParameterOf(p));
+  axis->setRange(0.0, last);
+  axis->applyNiceNumbers();
+  return axis;
+}
+
+// The rules of a chart against the parameter, as AddRuleLines draws the
+// study's.
+void AddMethodRuleLines(QChart* chart, const MethodResult& method, QAbstractAxis* x,
+                        QLogValueAxis* left, double (*y)(const MethodPoint&)) {
+  for (const MethodRuleResult& r : method.rules) {
+    if (!r.defined) continue;
+    QLineSeries* line = Curve(ParameterTitle(method.method) + QStringLiteral(": ") +
+                                  QString::fromUtf8(MethodRuleName(r.rule)),
+                              MethodRuleColor(r.rule), 1.2, Qt::DashLine);
+    const double px = ParameterOf(r.point);
+    if (Positive(px)) {
+      line->append(px, left->min());
+      line->append(px, left->max());
+    }
+    Attach(chart, line, x, left);
+    QScatterSeries* mark = MethodRuleMarker(method.method, r, px, y(r.point));
+    Attach(chart, mark, x, left);
+    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(mark)})
+      for (QLegendMarker* m : chart->legend()->markers(s)) m->setVisible(false);
+  }
+}
+
+// "ALFA", "k", "числа итераций": what a chart's title says it is against.
+QString AgainstText(Method method) {
+  return method == Method::kCgls ? QStringLiteral("числа итераций") : ParameterTitle(method);
+}
+
+// The space of the method's norm: its stabilizer's (tsvd and cgls work in
+// the W2^1 standard form).
+QString NormSpace(Method method) {
+  switch (method) {
+    case Method::kTikhonov0:
+      return QStringLiteral("L₂");
+    case Method::kTikhonov2:
+      return QStringLiteral("W₂²");
+    default:
+      return QStringLiteral("W₂¹");
+  }
+}
+
+}  // namespace
+
+QString MethodCurveName(Method method) {
+  return QStringLiteral("L-кривая (%1)").arg(QString::fromUtf8(MethodKey(method)));
+}
+
+QString ParameterTitle(Method method) {
+  switch (method) {
+    case Method::kTsvd:
+      return QStringLiteral("k");
+    case Method::kCgls:
+      return QStringLiteral("итерации");
+    default:
+      return QStringLiteral("ALFA");
+  }
+}
+
+QColor MethodRuleColor(MethodRule rule) {
+  const int k = StudyRuleOf(rule);
+  // NCP: gold, none of the study's rules' or the solutions' colours.
+  return k >= 0 ? RuleColor(k) : QColor(0xd4, 0xa0, 0x00);
+}
+
+QScatterSeries::MarkerShape MethodRuleShape(MethodRule rule) {
+  const int k = StudyRuleOf(rule);
+  return k >= 0 ? RuleShape(k) : QScatterSeries::MarkerShapeCircle;
+}
+
+int BestMethodRule(const std::vector<MethodRuleResult>& rules) {
+  int best = -1;
+  for (int k = 0; k < static_cast<int>(rules.size()); ++k) {
+    const MethodRuleResult& r = rules[static_cast<std::size_t>(k)];
+    if (!r.defined || r.rule == MethodRule::kOptimal || !std::isfinite(r.point.error)) continue;
+    if (best < 0 || r.point.error < rules[static_cast<std::size_t>(best)].point.error) best = k;
+  }
+  return best;
+}
+
+void SetMethodRuleSolution(SolutionCurves& curves, const MethodResult& method, int rule) {
+  if (rule < 0 || rule >= static_cast<int>(method.rules.size())) return;
+  const MethodRuleResult& r = method.rules[static_cast<std::size_t>(rule)];
+  if (!r.defined || r.z.empty()) return;
+  curves.ruleZ = r.z;
+  curves.ruleAlfa = r.point.parameter;
+  curves.rule = StudyRuleOf(r.rule);
+  curves.ruleCaption = QStringLiteral("%1 (%2), %3 %4")
+                           .arg(QString::fromUtf8(MethodRuleName(r.rule)),
+                                QString::fromUtf8(MethodKey(method.method)),
+                                ParameterTitle(method.method),
+                                ParameterText(method.method, r.point.parameter));
+  curves.ruleColor = MethodRuleColor(r.rule);
+}
+
+QChart* MakeLCurveChart(const MethodResult& method) {
+  // Drawing with doubles (infinite GCV at the end of a count, the axes'
+  // logarithms) raises flags that are not the calculation's.
+  FpFlagsKeeper keep;
+  QChart* chart = NewChart(QStringLiteral("L-кривая %1: норма решения от невязки")
+                               .arg(QString::fromUtf8(MethodKey(method.method))));
+  DecadeRange rx, ry;
+  for (const MethodPoint& p : method.curve) {
+    rx.Add(MethodResidualOf(p));
+    ry.Add(MethodNormOf(p));
+  }
+  for (const MethodRuleResult& r : method.rules) {
+    if (!r.defined) continue;
+    rx.Add(MethodResidualOf(r.point));
+    ry.Add(MethodNormOf(r.point));
+  }
+  QLogValueAxis* x = LogAxis(QStringLiteral("Невязка ‖Az − u‖"), rx);
+  QLogValueAxis* y = LogAxis(QStringLiteral("Норма решения ‖z‖ (%1)").arg(NormSpace(method.method)), ry);
+  SmallAxisFonts(x);
+  SmallAxisFonts(y);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  QPen pen(QColor(0x40, 0x40, 0x40), 1.5);
+  Attach(chart, MethodCurve(method, MethodCurveName(method.method), pen, MethodNormOf, MethodResidualOf),
+         x, y);
+  for (const MethodRuleResult& r : method.rules) {
+    if (!r.defined) continue;
+    Attach(chart, MethodRuleMarker(method.method, r, MethodResidualOf(r.point), MethodNormOf(r.point)),
+           x, y);
+  }
+  chart->legend()->setAlignment(Qt::AlignRight);
+  return chart;
+}
+
+QChart* MakeResidualChart(const MethodResult& method) {
+  FpFlagsKeeper keep;
+  QChart* chart = NewChart(QStringLiteral("Невязка и норма от %1").arg(AgainstText(method.method)));
+  DecadeRange rl, rr;
+  for (const MethodPoint& p : method.curve) {
+    rl.Add(MethodResidualOf(p));
+    rr.Add(MethodNormOf(p));
+  }
+  QAbstractAxis* x = ParameterAxis(method);
+  QLogValueAxis* left = LogAxis(QStringLiteral("Невязка"), rl);
+  QLogValueAxis* right = LogAxis(QStringLiteral("Норма ‖z‖"), rr);
+  AddAlfaAxes(chart, x, left, right);
+  Attach(chart, MethodCurve(method, QString::fromUtf8(kResidualName), QPen(Qt::black, 2.0),
+                            MethodResidualOf, ParameterOf), x, left);
+  Attach(chart, MethodCurve(method, QString::fromUtf8(kNormName),
+                            QPen(QColor(0x50, 0x50, 0x50), 2.0, Qt::DotLine), MethodNormOf, ParameterOf),
+         x, right);
+  AddMethodRuleLines(chart, method, x, left, MethodResidualOf);
+  return chart;
+}
+
+QChart* MakeErrorChart(const MethodResult& method) {
+  FpFlagsKeeper keep;
+  QChart* chart = NewChart(QStringLiteral("Ошибка и GCV от %1").arg(AgainstText(method.method)));
+  DecadeRange rl, rr;
+  for (const MethodPoint& p : method.curve) {
+    rl.Add(MethodErrorOf(p));
+    rr.Add(MethodGcvOf(p));
+  }
+  for (const MethodRuleResult& r : method.rules)
+    if (r.defined) rl.Add(MethodErrorOf(r.point));
+  QAbstractAxis* x = ParameterAxis(method);
+  QLogValueAxis* left = LogAxis(QStringLiteral("Отн. ошибка ‖z − z₀‖/‖z₀‖, %"), rl);
+  left->setLabelFormat(QStringLiteral("%g"));
+  QLogValueAxis* right = LogAxis(QStringLiteral("GCV"), rr);
+  AddAlfaAxes(chart, x, left, right);
+  Attach(chart, MethodCurve(method, QString::fromUtf8(kErrorName), QPen(Qt::black, 2.0), MethodErrorOf,
+                            ParameterOf), x, left);
+  Attach(chart, MethodCurve(method, QString::fromUtf8(kGcvName),
+                            QPen(QColor(0x60, 0x60, 0x60), 1.5, Qt::DashDotLine), MethodGcvOf, ParameterOf),
+         x, right);
+  AddMethodRuleLines(chart, method, x, left, MethodErrorOf);
+  return chart;
+}
+
+std::vector<QChart*> MakeStudyCharts(const MethodResult& method, const SolutionCurves& curves,
+                                     bool gaussShown) {
+  return {MakeLCurveChart(method), MakeResidualChart(method), MakeErrorChart(method),
+          MakeSolutionChart(curves, gaussShown)};
+}
+
 QChart* MakeSolutionChart(const SolutionCurves& c, bool gaussShown) {
   QChart* chart = NewChart(QStringLiteral("Решения z(s)"));
   QValueAxis* x = LinearAxis(QStringLiteral("s"));
@@ -461,7 +729,9 @@ QChart* MakeSolutionChart(const SolutionCurves& c, bool gaussShown) {
   if (!c.Z0.empty()) addCurve(c.Z0, Curve(QString::fromUtf8(kExactName), ExactColor(), 2.0), y, true);
   if (!c.Z.empty())
     addCurve(c.Z, Curve(QStringLiteral("Расчёт, ALFA ") + Short(c.runAlfa), RunColor(), 2.0), y, true);
-  if (!c.ruleZ.empty()) {
+  if (!c.ruleZ.empty() && !c.ruleCaption.isEmpty()) {
+    addCurve(c.ruleZ, Curve(c.ruleCaption, c.ruleColor, 2.0, Qt::DashLine), y, true);
+  } else if (!c.ruleZ.empty()) {
     const QString name = c.rule >= 0 ? QString::fromUtf8(RuleName(static_cast<Rule>(c.rule)))
                                      : QStringLiteral("Правило");
     addCurve(c.ruleZ, Curve(name + QStringLiteral(", ALFA ") + Short(c.ruleAlfa), RuleColor(c.rule),

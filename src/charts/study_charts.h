@@ -12,6 +12,7 @@
 
 #include "run/docalc.h"
 #include "study/alfa_curve.h"
+#include "study/methods.h"
 
 class QChart;
 class QPainter;
@@ -76,6 +77,10 @@ struct SolutionCurves {
   long double runAlfa = 0.0L;   // ALFA of Z
   long double ruleAlfa = 0.0L;  // ALFA of ruleZ
   int rule = -1;                // the rule of ruleZ (its colour), as an int of Rule
+  // ruleZ of a method's rule (SetMethodRuleSolution): the curve's name and
+  // colour, used instead of the rule's name and colour when not empty.
+  QString ruleCaption;
+  QColor ruleColor;
 };
 
 // Copies Z0, Z, ZG (those the last calculation produced), a, b and ALFA of
@@ -94,6 +99,45 @@ QChart* MakeSolutionChart(const SolutionCurves& curves, bool gaussShown);
 // the rules other than the optimal one: the rule closest to the optimum, the
 // one whose solution is drawn first. -1 without rules.
 int BestRule(const std::vector<RuleResult>& rules);
+
+// ---- One method of the methods side by side (RunMethods). ----
+//
+// The same three charts for one method's curve and rules: the L-curve
+// (residual, norm) over its parameter, residual and norm against the
+// parameter, error and GCV against it. The parameter's axis is ALFA on a
+// logarithmic scale for the Tikhonov orders, k (tsvd) or the iteration count
+// (cgls) on a linear one; its title is ParameterTitle. Only the rules
+// defined for the method are drawn, each in MethodRuleColor and
+// MethodRuleShape (NCP a filled dot, the others hollow as in the study).
+// Series names: MethodCurveName on the L-curve, then a marker a rule named
+// MethodRuleName; kResidualName and kNormName, kErrorName and kGcvName
+// against the parameter, with a dashed line a rule named
+// "<ParameterTitle>: <rule name>". Hover texts: the parameter, residual,
+// norm, error and NCP of the point.
+QChart* MakeLCurveChart(const MethodResult& method);
+QChart* MakeResidualChart(const MethodResult& method);
+QChart* MakeErrorChart(const MethodResult& method);
+// The three charts and the solutions (curves.ruleZ: the chosen rule's of
+// the method, SetMethodRuleSolution), in the order of MakeStudyCharts.
+std::vector<QChart*> MakeStudyCharts(const MethodResult& method, const SolutionCurves& curves,
+                                     bool gaussShown);
+
+// "L-кривая (tsvd)": the name of the method's curve on its L-curve chart.
+QString MethodCurveName(Method method);
+// "ALFA", "k" or "итерации".
+QString ParameterTitle(Method method);
+// The colour and marker shape of a method's rule: the study's for the rules
+// they share (RuleColor, RuleShape), a gold dot of its own for NCP.
+QColor MethodRuleColor(MethodRule rule);
+QScatterSeries::MarkerShape MethodRuleShape(MethodRule rule);
+// The rule (index into the rules) of least error among the defined rules
+// other than the optimal one; -1 without one.
+int BestMethodRule(const std::vector<MethodRuleResult>& rules);
+// SetMethodRuleSolution: curves.ruleZ becomes the solution of rule `rule`
+// (index into method.rules) with its caption "<rule> (<method>), <parameter>
+// <value>" and colour; nothing changes for an undefined rule or one without
+// its solution.
+void SetMethodRuleSolution(SolutionCurves& curves, const MethodResult& method, int rule);
 
 // Every chart of a study in the order of a sheet: the L-curve, residual and
 // norm, error and GCV, the solutions (curves.ruleZ: the chosen rule's). The

@@ -627,6 +627,10 @@ MethodResult TikhonovMethod(Method method, const MethodsInput& in, AlfaStudy& st
   ncp.point = out.curve[static_cast<std::size_t>(kb)];
   ncp.status = kb == 0 ? RuleStatus::kLowerEnd : kb == P - 1 ? RuleStatus::kUpperEnd
                                                              : RuleStatus::kSolved;
+  if (P > 0) {
+    const long double* zb = study.SweepZ().view().data() + static_cast<std::int64_t>(kb) * in.run.N;
+    ncp.z.assign(zb, zb + in.run.N);
+  }
 
   // The six rules in the table's order, NCP before the optimal one.
   for (std::size_t i = 0; i < rules.size(); ++i) {
@@ -638,6 +642,9 @@ MethodResult TikhonovMethod(Method method, const MethodsInput& in, AlfaStudy& st
     r.point = FromAlfaPoint(rules[i].point);
     study.Evaluate(rules[i].point.alpha, true);
     r.point.ncp = NcpOf(in, study.Z(), scratch);
+    // Z() follows Evaluate only with an exact solution to compare against.
+    if (r.defined && in.run.Z0.data() != nullptr)
+      r.z.assign(study.Z().view().data(), study.Z().view().data() + in.run.N);
     out.rules.push_back(r);
   }
   if (plain != nullptr) {
@@ -719,9 +726,10 @@ void DiscreteRules(MethodResult& out, long double delta) {
 }
 
 // Fills error and NCP of a discrete curve from its iterates X (column k at
-// k*N + 1, in the standard-form variables of the run's reduction).
-void DiscreteErrors(const MethodsInput& in, const Reduction& red, RealVector& X,
-                    MethodResult& out) {
+// k*N + 1, in the standard-form variables of the run's reduction); returns
+// the iterates on the s grid, column k at k*N + 1.
+RealVector DiscreteErrors(const MethodsInput& in, const Reduction& red, RealVector& X,
+                          MethodResult& out) {
   const int count = static_cast<int>(out.curve.size());
   const std::int64_t n = red.N;
   RealVector Z(count * n);
@@ -734,6 +742,18 @@ void DiscreteErrors(const MethodsInput& in, const Reduction& red, RealVector& X,
     m.ncp = ncps[static_cast<std::size_t>(k)];
   }
   FpCheck();
+  return Z;
+}
+
+// Each defined rule of a discrete curve keeps its solution: the column of
+// Z (DiscreteErrors) of its parameter k, at (k-1)*N + 1.
+void KeepRuleSolutions(MethodResult& out, const RealVector& Z, int N) {
+  for (MethodRuleResult& r : out.rules) {
+    if (!r.defined) continue;
+    const std::int64_t k = static_cast<std::int64_t>(r.point.parameter);
+    const long double* z = Z.view().data() + (k - 1) * N;
+    r.z.assign(z, z + N);
+  }
 }
 
 long double Gcv(long double residual, int k, int M) {
@@ -865,8 +885,9 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
           out.curve.push_back(m);
         }
         FpCheck();
-        DiscreteErrors(input, red, X, out);
+        const RealVector Z = DiscreteErrors(input, red, X, out);
         DiscreteRules(out, sqrtl(input.run.DL));
+        KeepRuleSolutions(out, Z, N);
         result.methods.push_back(std::move(out));
         break;
       }
@@ -893,8 +914,9 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
           out.curve.push_back(m);
         }
         FpCheck();
-        DiscreteErrors(input, red, cg.X, out);
+        const RealVector Z = DiscreteErrors(input, red, cg.X, out);
         DiscreteRules(out, sqrtl(input.run.DL));
+        KeepRuleSolutions(out, Z, N);
         result.methods.push_back(std::move(out));
         break;
       }

@@ -85,6 +85,11 @@ struct MethodRuleResult {
   bool defined = false;  // false: the rule does not apply to the method
   RuleStatus status = RuleStatus::kSolved;
   MethodPoint point;
+  // The rule's solution on the s grid, z[i-1] = z(s_i), i = 1..N; empty when
+  // the rule is not defined, and for the Tikhonov rules other than NCP when
+  // the run has no exact solution (the study then takes no trial back to
+  // the s grid).
+  std::vector<long double> z;
 };
 
 struct MethodResult {

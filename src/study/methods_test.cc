@@ -4,6 +4,7 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,35 @@ TEST(MethodsTest, AStopEndsAMethodAtItsOwnCheckpoints) {
     progress.RequestCancel();
     FpClear();
     EXPECT_THROW(RunMethods(in, {method}, StudyOptions{}, false), Cancelled);
+  }
+}
+
+// Each defined rule carries its solution on the s grid, and that solution
+// gives the rule's own error against Z0 (the same bits); a rule that does
+// not apply has none.
+TEST(MethodsTest, RuleSolutionsGiveTheRulesErrors) {
+  const Solved s(16, 20, 1e-6L);
+  const MethodsInput in = s.Input();
+  const std::vector<Method> all = {Method::kTikhonov0, Method::kTikhonov1, Method::kTikhonov2,
+                                   Method::kTsvd, Method::kCgls};
+  FpClear();
+  const MethodsResult r = RunMethods(in, all, StudyOptions{}, false);
+  FpCheck();
+  ASSERT_EQ(r.methods.size(), all.size());
+  for (const MethodResult& m : r.methods) {
+    for (const MethodRuleResult& q : m.rules) {
+      SCOPED_TRACE(std::string(MethodKey(m.method)) + " " + MethodRuleKey(q.rule));
+      if (!q.defined) {
+        EXPECT_TRUE(q.z.empty());
+        continue;
+      }
+      ASSERT_EQ(q.z.size(), static_cast<std::size_t>(s.N));
+      RealVector z(s.N);
+      for (int i = 1; i <= s.N; ++i) z[i] = q.z[static_cast<std::size_t>(i - 1)];
+      const long double error = RelativeError(z, s.Z0, s.N, s.HS);
+      EXPECT_EQ(std::memcmp(&error, &q.point.error, 10), 0)
+          << static_cast<double>(error) << " vs " << static_cast<double>(q.point.error);
+    }
   }
 }
 

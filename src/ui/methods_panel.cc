@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <cstdio>
 
 #include "charts/picard_chart.h"
+#include "charts/study_charts.h"
 #include "problem/fpfault.h"
 
 namespace solva {
@@ -44,7 +46,22 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
   cvMethod->setObjectName("cvMethod");
   cvMethod->setRenderHint(QPainter::Antialiasing);
   cvMethod->setMinimumWidth(220);
-  connect(cbStudyMethod, &QComboBox::currentIndexChanged, this, [this] { ShowCurve(); });
+  connect(cbStudyMethod, &QComboBox::currentIndexChanged, this, [this] {
+    Choose(-1);
+    emit choiceChanged();
+  });
+  connect(twMethods, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    if (methods_ == nullptr || column < 0 || column >= static_cast<int>(methods_->methods.size()))
+      return;
+    const int method = static_cast<int>(methods_->methods[static_cast<std::size_t>(column)].method);
+    {
+      // One choice, one signal: the combo box follows quietly.
+      const QSignalBlocker block(cbStudyMethod);
+      cbStudyMethod->setCurrentIndex(method);
+    }
+    Choose(row);
+    emit choiceChanged();
+  });
   cvPicard = new QChartView(this);
   cvPicard->setObjectName("cvPicard");
   cvPicard->setRenderHint(QPainter::Antialiasing);
@@ -74,10 +91,48 @@ void MethodsPanel::ShowCurve() {
   delete old;
 }
 
+const MethodResult* MethodsPanel::ChosenMethod() const {
+  if (methods_ == nullptr) return nullptr;
+  for (const MethodResult& r : methods_->methods)
+    if (static_cast<int>(r.method) == cbStudyMethod->currentIndex()) return &r;
+  return nullptr;
+}
+
+void MethodsPanel::Choose(int rule) {
+  FpFlagsKeeper keep;
+  const MethodResult* chosen = ChosenMethod();
+  chosenRule_ = -1;
+  if (chosen != nullptr) {
+    const bool defined = rule >= 0 && rule < static_cast<int>(chosen->rules.size()) &&
+                         chosen->rules[static_cast<std::size_t>(rule)].defined;
+    chosenRule_ = defined ? rule : BestMethodRule(chosen->rules);
+  }
+  ShowCurve();
+  MarkChosenCell();
+}
+
+void MethodsPanel::MarkRule(int rule) {
+  const MethodResult* chosen = ChosenMethod();
+  const bool defined = chosen != nullptr && rule >= 0 && rule < static_cast<int>(chosen->rules.size()) &&
+                       chosen->rules[static_cast<std::size_t>(rule)].defined;
+  chosenRule_ = defined ? rule : -1;
+  MarkChosenCell();
+}
+
+void MethodsPanel::MarkChosenCell() {
+  const QSignalBlocker block(twMethods);
+  const MethodResult* chosen = ChosenMethod();
+  if (chosen == nullptr || chosenRule_ < 0) {
+    twMethods->setCurrentCell(-1, -1);
+    return;
+  }
+  const int column = static_cast<int>(chosen - methods_->methods.data());
+  twMethods->setCurrentCell(chosenRule_, column);
+}
+
 void MethodsPanel::ShowMethods(const MethodsResult* methods) {
   FpFlagsKeeper keep;
   methods_ = methods;
-  ShowCurve();
   const int count = methods != nullptr ? static_cast<int>(methods->methods.size()) : 0;
   twMethods->clearContents();
   twMethods->setColumnCount(count);
@@ -126,6 +181,7 @@ void MethodsPanel::ShowMethods(const MethodsResult* methods) {
       twMethods->setItem(i, m, item);
     }
   }
+  Choose(-1);
   QChart* old = cvPicard->chart();
   cvPicard->setChart(BuildPicardChart(methods != nullptr ? methods->picard
                                                           : std::vector<PicardRow>{}));

@@ -20,23 +20,49 @@ namespace solva {
 // method's curve (combo box cbStudyMethod, chart view cvMethod: residual, norm
 // and error against its parameter) and the Picard plot (chart view
 // cvPicard).
+//
+// The chosen method and one of its rules are what the study page's charts
+// show: choosing a method in the combo box chooses its best rule (the least
+// error but the optimal one); a click on a cell of the table chooses the
+// cell's method and rule (its best rule where the cell's does not apply).
+// The chosen cell is the table's current one.
 class MethodsPanel : public QWidget {
   Q_OBJECT
 
  public:
   explicit MethodsPanel(QWidget* parent = nullptr);
 
-  // Shows the methods of a study, or nothing (nullptr).
+  // Shows the methods of a study, or nothing (nullptr); the method stays
+  // chosen, its rule becomes its best one. Emits no signal.
   void ShowMethods(const MethodsResult* methods);
+
+  // The chosen method's results, or nullptr (no methods shown, or the
+  // chosen one not among them).
+  const MethodResult* ChosenMethod() const;
+  // The chosen rule, an index into ChosenMethod()->rules, or -1.
+  int ChosenRule() const { return ChosenMethod() != nullptr ? chosenRule_ : -1; }
+  // Makes `rule` (an index into ChosenMethod()->rules; -1 or an undefined
+  // one: none) the chosen rule and marks its cell, without a signal: the
+  // page keeps the mark on the rule its own table shows.
+  void MarkRule(int rule);
+
+ signals:
+  // The user chose another method or rule.
+  void choiceChanged();
 
  private:
   void ShowCurve();
+  // Chooses the rule `rule` of the combo box's method (-1 or an undefined
+  // rule: its best), shows the method's curve and marks the rule's cell.
+  void Choose(int rule);
+  void MarkChosenCell();
 
   QTableWidget* twMethods;
   QComboBox* cbStudyMethod;
   QChartView* cvMethod;
   QChartView* cvPicard;
   const MethodsResult* methods_ = nullptr;
+  int chosenRule_ = -1;
 };
 
 }  // namespace solva

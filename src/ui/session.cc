@@ -104,8 +104,9 @@ AlfaPoint ReadPoint(const QJsonValue& value) {
 }
 
 // The methods side by side and the Picard plot of a study (optional keys
-// "methods" and "picard"): each method's rules with their points and its
-// curve, the Picard rows as [i, sigma, coefficient, ratio].
+// "methods" and "picard"): each method's rules with their points (and
+// their solutions "Z", N values, where they have one) and its curve, the
+// Picard rows as [i, sigma, coefficient, ratio].
 const struct {
   const char* key;
   long double MethodPoint::*member;
@@ -127,6 +128,7 @@ void MethodsJson(const MethodsResult& m, QJsonObject& o) {
       rule["defined"] = q.defined;
       rule["status"] = static_cast<int>(q.status);
       for (const auto& k : kMethodPointMembers) rule[k.key] = Real(q.point.*k.member);
+      if (!q.z.empty()) rule["Z"] = Vector(q.z.data(), static_cast<std::int64_t>(q.z.size()));
       rules.append(rule);
     }
     method["rules"] = rules;
@@ -147,7 +149,7 @@ void MethodsJson(const MethodsResult& m, QJsonObject& o) {
   o["picard"] = picard;
 }
 
-std::optional<MethodsResult> ReadMethods(const QJsonObject& o) {
+std::optional<MethodsResult> ReadMethods(const QJsonObject& o, int N) {
   if (!o.contains("methods")) return std::nullopt;
   if (!o["methods"].isArray() || !o["picard"].isArray())
     throw BadSession{QStringLiteral("study: methods или picard не массив")};
@@ -170,6 +172,10 @@ std::optional<MethodsResult> ReadMethods(const QJsonObject& o) {
       q.defined = rule["defined"].toBool();
       q.status = static_cast<RuleStatus>(status);
       for (const auto& k : kMethodPointMembers) q.point.*k.member = ReadReal(rule[k.key], k.key);
+      if (rule.contains("Z")) {
+        q.z = ReadValues(rule["Z"], "Z");
+        if (static_cast<int>(q.z.size()) != N) throw BadSession{QStringLiteral("study: длина Z метода")};
+      }
       r.rules.push_back(q);
     }
     for (const QJsonValue& c : method["curve"].toArray()) {
@@ -247,7 +253,7 @@ StudyView ReadStudy(const QJsonValue& value, int N) {
     if (static_cast<int>(z.size()) != N) throw BadSession{QStringLiteral("study: длина Z")};
     s.ruleZ.push_back(std::move(z));
   }
-  s.methods = ReadMethods(o);
+  s.methods = ReadMethods(o, N);
   return s;
 }
 

@@ -228,7 +228,10 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   twRules->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(copy, &QAction::triggered, this,
           [this] { QApplication::clipboard()->setText(SelectedRowsText()); });
-  connect(twRules, &QTableWidget::itemSelectionChanged, this, &StudyPage::RebuildSolutionChart);
+  connect(twRules, &QTableWidget::itemSelectionChanged, this, [this] {
+    MarkTableRule();
+    RebuildSolutionChart();
+  });
 
   // First row: the charts of the sweep, equally wide; second row: the
   // solutions and the table, as wide as its columns need.
@@ -250,6 +253,8 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   grid->addLayout(resultRow, 1);
   methods_ = new MethodsPanel(this);
   grid->addWidget(methods_, 1);
+  // The charts follow the method (and rule) chosen there.
+  connect(methods_, &MethodsPanel::choiceChanged, this, &StudyPage::MethodChosen);
   page->addLayout(grid, 1);
   ShowStudy(nullptr, SolutionCurves{});
 }
@@ -299,7 +304,41 @@ void StudyPage::ShowStudy(const StudyView* study, const SolutionCurves& base) {
   base_ = base;
   methods_->ShowMethods(study != nullptr && study->methods ? &*study->methods : nullptr);
   FillTable();
+  MarkTableRule();
   RebuildCharts();
+}
+
+namespace {
+
+// The methods' rule (an index of MethodRule) of a rule of the study.
+int MethodRuleOf(Rule rule) {
+  return rule == Rule::kOptimal ? static_cast<int>(MethodRule::kOptimal) : static_cast<int>(rule);
+}
+
+}  // namespace
+
+void StudyPage::MethodChosen() {
+  const MethodResult* chosen = methods_->ChosenMethod();
+  if (study_ != nullptr && chosen != nullptr && chosen->method == Method::kTikhonov1) {
+    const int rule = methods_->ChosenRule();
+    for (int row = 0; row < twRules->rowCount(); ++row) {
+      const int k = twRules->item(row, 0)->data(kRuleRole).toInt();
+      if (rule >= 0 && MethodRuleOf(study_->result.rules[k].rule) == rule) {
+        const QSignalBlocker block(twRules);
+        twRules->selectRow(row);
+      }
+    }
+    // A rule the study has not (NCP): the mark goes back to the table's.
+    MarkTableRule();
+  }
+  RebuildCharts();
+}
+
+void StudyPage::MarkTableRule() {
+  const MethodResult* chosen = methods_->ChosenMethod();
+  if (chosen == nullptr || chosen->method != Method::kTikhonov1) return;
+  const int rule = SelectedRule();
+  methods_->MarkRule(rule >= 0 ? MethodRuleOf(study_->result.rules[rule].rule) : -1);
 }
 
 void StudyPage::FillTable() {
@@ -387,12 +426,24 @@ const char* StudyPage::ChartViewName(int which) { return kCharts[which].view; }
 
 std::vector<QChart*> StudyPage::BuildCharts() const {
   static const StudyResult kEmpty;
+  if (const MethodResult* method = ShownMethod())
+    return MakeStudyCharts(*method, ShownSolutions(), cbGaussAxis->isChecked());
   return MakeStudyCharts(study_ != nullptr ? study_->result : kEmpty, ShownSolutions(),
                          cbGaussAxis->isChecked());
 }
 
+const MethodResult* StudyPage::ShownMethod() const {
+  if (study_ == nullptr || !study_->methods) return nullptr;
+  const MethodResult* method = methods_->ChosenMethod();
+  return method != nullptr && method->method != Method::kTikhonov1 ? method : nullptr;
+}
+
 SolutionCurves StudyPage::ShownSolutions() const {
   SolutionCurves curves = base_;
+  if (const MethodResult* method = ShownMethod()) {
+    SetMethodRuleSolution(curves, *method, methods_->ChosenRule());
+    return curves;
+  }
   const int rule = SelectedRule();
   if (rule >= 0 && rule < static_cast<int>(study_->ruleZ.size())) {
     curves.ruleZ = study_->ruleZ[rule];
@@ -405,6 +456,18 @@ SolutionCurves StudyPage::ShownSolutions() const {
 QChart* StudyPage::BuildChart(int which) const {
   static const StudyResult kEmpty;
   const StudyResult& result = study_ != nullptr ? study_->result : kEmpty;
+  if (const MethodResult* method = ShownMethod()) {
+    switch (which) {
+      case kLCurveChart:
+        return MakeLCurveChart(*method);
+      case kAlfaChart:
+        return MakeResidualChart(*method);
+      case kErrorChart:
+        return MakeErrorChart(*method);
+      default:
+        return MakeSolutionChart(ShownSolutions(), cbGaussAxis->isChecked());
+    }
+  }
   switch (which) {
     case kLCurveChart:
       return MakeLCurveChart(result);
@@ -418,6 +481,9 @@ QChart* StudyPage::BuildChart(int which) const {
 }
 
 void StudyPage::RebuildCharts() {
+  // The rules table is the study's, tikhonov1's: greyed while another
+  // method is shown.
+  twRules->setEnabled(ShownMethod() == nullptr);
   for (int i = 0; i < kChartCount; ++i) {
     QChart* old = charts_[i]->chart();
     charts_[i]->setChart(BuildChart(i));

@@ -89,8 +89,17 @@ class StudyPage : public QWidget {
   void RebuildCharts();
   void RebuildSolutionChart();
   void FillTable();
-  // The solutions drawn: the calculation's and the selected rule's.
+  // The solutions drawn: the calculation's and the selected rule's (of the
+  // chosen method when ShownMethod is not null).
   SolutionCurves ShownSolutions() const;
+  // The method whose curves the charts show instead of the study's: the one
+  // chosen in the methods panel, unless none or tikhonov1 (the study itself).
+  const MethodResult* ShownMethod() const;
+  // A method or rule chosen in the methods panel: the charts follow; for
+  // tikhonov1, the study itself, the rule's row of the table is selected.
+  void MethodChosen();
+  // With tikhonov1 chosen, the panel marks the rule the table shows.
+  void MarkTableRule();
 
   QCheckBox* cbRhsNoise;
   QLineEdit* edNoiseSeed;

@@ -90,11 +90,14 @@ class StudyPageTest : public QObject {
   void refusalKeepsEveryResult();
   void resetWithResultsAsks();
   void unsavedStudyAsksBeforeItIsLost();
+  void chartsFollowTheChosenMethod();
 
  private:
   // A window with a finished study of 41 points at de = 0.000001.
   void RunStudy(fmMain& w);
   static QStringList ShownResults(fmMain& w);
+  // Every series of the four study charts: its name and points.
+  static QStringList StudyChartSeries(fmMain& w);
   solva::StudyPage* Page(fmMain& w) { return w.tsStudy; }
 
   QTemporaryDir dir_;
@@ -171,6 +174,8 @@ void StudyPageTest::studyFillsTableAndCharts() {
   QCOMPARE(methodCurve->chart()->series().size(), 3);
   QCOMPARE(static_cast<std::size_t>(static_cast<QLineSeries*>(methodCurve->chart()->series()[2])->count()),
            w.study()->methods->methods[3].curve.size());
+  // The study's charts below follow the chosen method: back to tikhonov1.
+  choice->setCurrentIndex(static_cast<int>(solva::Method::kTikhonov1));
   auto* picard = w.findChild<QChartView*>("cvPicard");
   QCOMPARE(picard->chart()->series().size(), 3);
   QCOMPARE(static_cast<QLineSeries*>(picard->chart()->series()[0])->count(),
@@ -452,8 +457,16 @@ void StudyPageTest::saveThenLoadGivesTheSameWindow() {
   QCOMPARE(mb->columnCount(), solva::kMethodCount);
   for (int r = 0; r < solva::kMethodRuleCount; ++r)
     for (int c = 0; c < solva::kMethodCount; ++c) QCOMPARE(mb->item(r, c)->text(), ma->item(r, c)->text());
-  for (int m = 0; m < solva::kMethodCount; ++m)
+  for (int m = 0; m < solva::kMethodCount; ++m) {
     QCOMPARE(t.methods->methods[m].curve.size(), s.methods->methods[m].curve.size());
+    // Each rule's solution too, so that the charts of a method draw it.
+    for (int k = 0; k < solva::kMethodRuleCount; ++k) {
+      const std::vector<long double>& za = s.methods->methods[m].rules[k].z;
+      const std::vector<long double>& zb = t.methods->methods[m].rules[k].z;
+      QCOMPARE(zb.size(), za.size());
+      for (std::size_t i = 0; i < za.size(); ++i) QVERIFY(SameBits(za[i], zb[i]));
+    }
+  }
   // The loaded plot draws the same picture.
   other.resize(w.size());
   w.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
@@ -683,6 +696,131 @@ void StudyPageTest::unsavedStudyAsksBeforeItIsLost() {
   QVERIFY(!w.isWindowModified());
   QVERIFY(w.windowTitle().startsWith("SOLVA — asked.solva.json"));
   QCOMPARE(questions_.size(), 3);
+}
+
+QStringList StudyPageTest::StudyChartSeries(fmMain& w) {
+  QStringList shown;
+  for (int i = 0; i < solva::StudyPage::kChartCount; ++i) {
+    auto* view = w.findChild<QChartView*>(solva::StudyPage::ChartViewName(i));
+    shown << view->chart()->title();
+    for (QAbstractSeries* s : view->chart()->series()) {
+      QString line = s->name();
+      if (auto* xy = qobject_cast<QXYSeries*>(s))
+        for (const QPointF& p : xy->points()) line += QString(" %1,%2").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17);
+      shown << line;
+    }
+  }
+  return shown;
+}
+
+void StudyPageTest::chartsFollowTheChosenMethod() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  QVERIFY(w.study()->methods.has_value());
+  const QStringList plain = StudyChartSeries(w);
+  auto* choice = w.findChild<QComboBox*>("cbStudyMethod");
+  auto* lcurve = w.findChild<QChartView*>("cvLCurve");
+  auto* alfa = w.findChild<QChartView*>("cvAlfa");
+  auto* error = w.findChild<QChartView*>("cvError");
+  auto* solutions = w.findChild<QChartView*>("cvSolutions");
+  auto* table = w.findChild<QTableWidget*>("twMethods");
+  const int N = w.calcState().vars.N;
+  const std::vector<solva::MethodResult>& methods = w.study()->methods->methods;
+
+  // Each other method: its curve on every chart, its parameter on the x axes
+  // (ALFA on decades for Tikhonov, a linear count for tsvd and cgls), its
+  // defined rules' markers and lines, its best rule's solution.
+  for (const solva::MethodResult& m : methods) {
+    if (m.method == solva::Method::kTikhonov1) continue;
+    const QString key = QString::fromUtf8(solva::MethodKey(m.method));
+    choice->setCurrentIndex(static_cast<int>(m.method));
+    QXYSeries* curve = Series(lcurve, solva::MethodCurveName(m.method));
+    QVERIFY2(curve != nullptr, qPrintable(key));
+    QCOMPARE(static_cast<std::size_t>(curve->count()), m.curve.size());
+    QCOMPARE(curve->at(0).x(), static_cast<double>(m.curve[0].residual));
+    const QString hover = solva::HoverText(*curve, curve->at(0));
+    QVERIFY2(hover.startsWith(solva::ParameterTitle(m.method) + " = ") && hover.contains("\nNCP = "),
+             qPrintable(hover));
+    QVERIFY(Series(lcurve, solva::kLCurveName) == nullptr);
+    const bool discrete = m.method == solva::Method::kTsvd || m.method == solva::Method::kCgls;
+    for (QChartView* view : {alfa, error}) {
+      QAbstractAxis* x = view->chart()->axes(Qt::Horizontal).first();
+      QCOMPARE(x->titleText(), QString(discrete ? (m.method == solva::Method::kTsvd ? "k" : "итерации") : "ALFA"));
+      QCOMPARE(x->type(), discrete ? QAbstractAxis::AxisTypeValue : QAbstractAxis::AxisTypeLogValue);
+    }
+    QCOMPARE(static_cast<std::size_t>(Series(alfa, solva::kResidualName)->count()), m.curve.size());
+    QCOMPARE(Series(alfa, solva::kResidualName)->at(0).x(), static_cast<double>(m.curve[0].parameter));
+    QVERIFY(Series(alfa, solva::kRhoName) == nullptr);
+    QCOMPARE(static_cast<std::size_t>(Series(error, solva::kErrorName)->count()), m.curve.size());
+    for (const solva::MethodRuleResult& r : m.rules) {
+      const QString name = QString::fromUtf8(solva::MethodRuleName(r.rule));
+      QScatterSeries* point = RulePoint(lcurve, name);
+      QCOMPARE(point != nullptr, r.defined);
+      QXYSeries* line = Series(error, solva::ParameterTitle(m.method) + ": " + name);
+      QCOMPARE(line != nullptr, r.defined);
+      if (!r.defined) continue;
+      QCOMPARE(point->at(0).y(), static_cast<double>(r.point.norm));
+      QCOMPARE(point->pen().color(), solva::MethodRuleColor(r.rule));
+      QCOMPARE(line->at(0).x(), static_cast<double>(r.point.parameter));
+    }
+    const solva::MethodRuleResult& best =
+        m.rules[static_cast<std::size_t>(solva::BestMethodRule(m.rules))];
+    const QString caption =
+        QString::fromUtf8(solva::MethodRuleName(best.rule)) + " (" + key + "), " + solva::ParameterTitle(m.method);
+    QXYSeries* ruleCurve = nullptr;
+    for (QAbstractSeries* s : solutions->chart()->series())
+      if (s->name().startsWith(caption)) ruleCurve = qobject_cast<QXYSeries*>(s);
+    QVERIFY2(ruleCurve != nullptr && ruleCurve->count() == N, qPrintable(caption));
+    for (int i = 0; i < N; ++i) QCOMPARE(ruleCurve->at(i).y(), static_cast<double>(best.z[static_cast<std::size_t>(i)]));
+  }
+
+  QVERIFY(!w.findChild<QTableWidget*>("twRules")->isEnabled());
+
+  // NCP has a colour and a filled marker of its own.
+  choice->setCurrentIndex(static_cast<int>(solva::Method::kTsvd));
+  QScatterSeries* ncp = RulePoint(lcurve, "NCP");
+  QVERIFY(ncp != nullptr);
+  QCOMPARE(ncp->brush().color(), solva::MethodRuleColor(solva::MethodRule::kNcp));
+  for (int k = 0; k < solva::kRuleCount; ++k) QVERIFY(solva::RuleColor(k) != ncp->pen().color());
+
+  // A click on a cell chooses its method and rule: NCP of cgls.
+  int cgls = 0;
+  while (methods[static_cast<std::size_t>(cgls)].method != solva::Method::kCgls) ++cgls;
+  const int ncpRow = static_cast<int>(solva::MethodRule::kNcp);
+  const QRect cell = table->visualItemRect(table->item(ncpRow, cgls));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+  QCOMPARE(choice->currentIndex(), static_cast<int>(solva::Method::kCgls));
+  QVERIFY(Series(lcurve, solva::MethodCurveName(solva::Method::kCgls)) != nullptr);
+  const solva::MethodRuleResult& cglsNcp = methods[static_cast<std::size_t>(cgls)].rules[static_cast<std::size_t>(ncpRow)];
+  QVERIFY(Series(solutions, QStringLiteral("NCP (cgls), итерации %1").arg(static_cast<double>(cglsNcp.point.parameter))));
+
+  // The exports draw what the page shows, legends whole.
+  std::vector<QChart*> sheet = Page(w)->BuildCharts();
+  QCOMPARE(sheet.front()->series().first()->name(), solva::MethodCurveName(solva::Method::kCgls));
+  const QImage image = solva::RenderChart(*sheet.front(), QSize(fmMain::kChartWidth, fmMain::kChartHeight), 1.0);
+  QVERIFY(!image.isNull());
+  const QRectF legend = sheet.front()->legend()->geometry();
+  QVERIFY(!legend.intersects(sheet.front()->plotArea()));
+  QVERIFY(sheet.front()->legend()->effectiveSizeHint(Qt::PreferredSize).width() <= legend.width() + 4.0);
+  qDeleteAll(sheet);
+
+  // tikhonov1 gives back the study's own charts, its marked cell the rule
+  // the rules table shows.
+  choice->setCurrentIndex(static_cast<int>(solva::Method::kTikhonov1));
+  QCOMPARE(StudyChartSeries(w), plain);
+  auto* rules = w.findChild<QTableWidget*>("twRules");
+  QVERIFY(rules->isEnabled());
+  const int t1 = static_cast<int>(solva::Method::kTikhonov1);
+  QCOMPARE(table->currentColumn(), t1);
+  QCOMPARE(table->verticalHeaderItem(table->currentRow())->text(),
+           rules->item(rules->currentRow(), 0)->data(Qt::UserRole).toString());
+  // A click on a tikhonov1 cell selects that rule's row in the table.
+  const int lcurveRow = static_cast<int>(solva::MethodRule::kLCurve);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                    table->visualItemRect(table->item(lcurveRow, t1)).center());
+  QCOMPARE(rules->item(rules->currentRow(), 0)->data(Qt::UserRole).toString(), QString("L-кривая"));
+  QCOMPARE(Page(w)->SelectedRule(), static_cast<int>(solva::Rule::kLCurve));
+  QVERIFY(Series(lcurve, solva::kLCurveName) != nullptr);
 }
 
 QTEST_MAIN(StudyPageTest)
