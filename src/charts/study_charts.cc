@@ -447,15 +447,15 @@ QString MethodPointText(Method method, const MethodPoint& p) {
              .arg(ParameterTitle(method), Discrete(method) ? ParameterText(method, p.parameter)
                                                            : Sci(p.parameter),
                   Sci(p.residual), Sci(p.norm)) +
-         QStringLiteral("\nошибка = %1 %\nNCP = %2")
-             .arg(Shown(p.error * 100.0L), 0, 'g', 4)
-             .arg(Shown(p.ncp), 0, 'g', 3);
+         (p.hasError ? QStringLiteral("\nошибка = %1 %").arg(Shown(p.error * 100.0L), 0, 'g', 4)
+                     : QString()) +
+         QStringLiteral("\nNCP = %1").arg(Shown(p.ncp), 0, 'g', 3);
 }
 
 double ParameterOf(const MethodPoint& p) { return Shown(p.parameter); }
 double MethodResidualOf(const MethodPoint& p) { return Shown(p.residual); }
 double MethodNormOf(const MethodPoint& p) { return Shown(p.norm); }
-double MethodErrorOf(const MethodPoint& p) { return Shown(p.error * 100.0L); }
+double MethodErrorOf(const MethodPoint& p) { return p.hasError ? Shown(p.error * 100.0L) : 0.0; }
 double MethodGcvOf(const MethodPoint& p) { return Shown(p.gcv); }
 
 // A curve of the method over its parameter (or, with `x`, of another

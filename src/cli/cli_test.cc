@@ -726,6 +726,28 @@ TEST_F(Cli, MethodsWriteTheirCurvesAndTable) {
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/--tsvd"));
 }
 
+// The user's own matrix and right-hand side without an exact solution: the
+// methods run to their end (no crash in the errors they cannot have), the
+// error column says nan, the JSON's errors are null and the table's errors
+// "-".
+TEST_F(Cli, MethodsWithoutAnExactSolution) {
+  ASSERT_EQ(Run({"--export-problem", "ex"}), 0) << err_;
+  ASSERT_EQ(Run({"--matrix", "ex/A.mtx", "--rhs-file", "ex/U0.mtx", "--de", "0.00001",
+                 "--noise-seed", "1", "--methods", "tikhonov0,tsvd,cgls", "--study", "s.csv",
+                 "--json", "r.json"}),
+            0)
+      << err_;
+  const std::vector<std::string> csv = SplitLines(Slurp(dir_ + "/s-tsvd.csv"));
+  ASSERT_GE(csv.size(), 2u);
+  EXPECT_NE(csv[1].find(",nan,"), std::string::npos) << csv[1];
+  const std::string json = Slurp(dir_ + "/r.json");
+  EXPECT_NE(json.find("\"error\": null"), std::string::npos);
+  EXPECT_NE(json.find("{\"rule\": \"optimal\", \"defined\": false}"), std::string::npos);
+  const std::size_t errors = out_.find("Относительная ошибка");
+  ASSERT_NE(errors, std::string::npos);
+  EXPECT_EQ(out_.find("e-", errors), std::string::npos) << out_.substr(errors);
+}
+
 // The result of a line of a batch: what follows "result": up to the closing
 // brace of the line's object.
 std::string BatchResult(const std::string& line) {

@@ -110,7 +110,8 @@ std::string JsonMethods(const MethodsResult& methods) {
       if (q.defined) {
         out += ", \"value\": " + JsonReal(q.point.parameter) + ", \"residual\": " +
                JsonReal(q.point.residual) + ", \"norm\": " + JsonReal(q.point.norm) +
-               ", \"error\": " + JsonReal(q.point.error) + ", \"status\": \"" +
+               ", \"error\": " + (q.point.hasError ? JsonReal(q.point.error) : std::string("null")) +
+               ", \"status\": \"" +
                StatusKey(q.status) + "\"";
       }
       out += "}";

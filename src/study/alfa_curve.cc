@@ -211,16 +211,19 @@ AlfaPoint AlfaStudy::Evaluate(long double alpha, bool withError) {
   }
   FpCheck();
 
-  // The way back to the s grid, as REGSOL takes it, and the error.
-  if (withError && run_.Z0.data() != nullptr) {
+  // The way back to the s grid, as REGSOL takes it, and the error when there
+  // is an exact solution to compare against.
+  if (withError) {
     for (std::int64_t i = 1; i <= N; ++i) Z_[i] = X_[i];
     if (SF_.data() == nullptr) {
       BACKTR(Z_, SD_, SE_, A_, N, M, Z_, BW_);
     } else {
       BackTransformColumns(A_, SD_, SE_, SF_, N, 1, Z_, Z_);
     }
-    p.error = RelativeError(Z_, run_.Z0, N, HS_);
-    p.hasError = true;
+    if (run_.Z0.data() != nullptr) {
+      p.error = RelativeError(Z_, run_.Z0, N, HS_);
+      p.hasError = true;
+    }
     FpCheck();
   }
   return p;

@@ -127,8 +127,8 @@ class AlfaStudy {
   // for a floating-point fault (the caller clears the flags before).
   explicit AlfaStudy(const RegsolRun& run);
 
-  // Evaluate: all quantities at ALFA > 0; the error against Z0 (and Z()) only
-  // when withError. The trial is REGSOL's own (EVALFA on the same T, F, B, UR,
+  // Evaluate: all quantities at ALFA > 0; Z() and the error against Z0 (when
+  // the run has one) only when withError. The trial is REGSOL's own (EVALFA on the same T, F, B, UR,
   // then BACKTR), so at the run's ALFA AN2 and Z come out bit for bit as the
   // run's (for a run that ended with IERR 0 or 1). FpFault on a fault.
   AlfaPoint Evaluate(long double alpha, bool withError);
@@ -141,7 +141,7 @@ class AlfaStudy {
   std::vector<AlfaPoint> Sweep(const SweepRange& range);
 
   // Vectors of the last Evaluate: x, dx/dALFA (standard form) and Z (s grid,
-  // from the last Evaluate with the error).
+  // from the last Evaluate with withError).
   const RealVector& X() const { return X_; }
   const RealVector& DX() const { return DX_; }
   const RealVector& Z() const { return Z_; }

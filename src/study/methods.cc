@@ -593,6 +593,7 @@ MethodPoint FromAlfaPoint(const AlfaPoint& p) {
   m.gcv = p.gcv;
   m.quasi = p.quasi;
   m.curvature = p.curvature;
+  m.hasError = p.hasError;
   return m;
 }
 
@@ -642,10 +643,16 @@ MethodResult TikhonovMethod(Method method, const MethodsInput& in, AlfaStudy& st
     r.point = FromAlfaPoint(rules[i].point);
     study.Evaluate(rules[i].point.alpha, true);
     r.point.ncp = NcpOf(in, study.Z(), scratch);
-    // Z() follows Evaluate only with an exact solution to compare against.
-    if (r.defined && in.run.Z0.data() != nullptr)
-      r.z.assign(study.Z().view().data(), study.Z().view().data() + in.run.N);
+    if (r.defined) r.z.assign(study.Z().view().data(), study.Z().view().data() + in.run.N);
     out.rules.push_back(r);
+  }
+  // Without an exact solution ChooseAlfa has no optimal rule: the table
+  // keeps its row, not defined.
+  if (out.rules.size() < static_cast<std::size_t>(kMethodRuleCount)) {
+    out.rules.push_back(ncp);
+    MethodRuleResult optimal;
+    optimal.rule = MethodRule::kOptimal;
+    out.rules.push_back(optimal);
   }
   if (plain != nullptr) {
     plain->sweep = std::move(sweep);
@@ -656,7 +663,7 @@ MethodResult TikhonovMethod(Method method, const MethodsInput& in, AlfaStudy& st
 }
 
 // The rules on a discrete curve (parameter 1, 2, ...).
-void DiscreteRules(MethodResult& out, long double delta) {
+void DiscreteRules(MethodResult& out, long double delta, bool hasExact) {
   const int P = static_cast<int>(out.curve.size());
   auto status = [P](int k) {
     return k == 0 ? RuleStatus::kLowerEnd : k == P - 1 ? RuleStatus::kUpperEnd : RuleStatus::kSolved;
@@ -674,7 +681,8 @@ void DiscreteRules(MethodResult& out, long double delta) {
   for (int i = 0; i < kMethodRuleCount; ++i) {
     MethodRuleResult r;
     r.rule = static_cast<MethodRule>(i);
-    if (P == 0 || r.rule == MethodRule::kGeneralizedDiscrepancy) {
+    if (P == 0 || r.rule == MethodRule::kGeneralizedDiscrepancy ||
+        (r.rule == MethodRule::kOptimal && !hasExact)) {
       out.rules.push_back(r);
       continue;
     }
@@ -738,7 +746,10 @@ RealVector DiscreteErrors(const MethodsInput& in, const Reduction& red, RealVect
   const std::vector<long double> ncps = NcpColumns(in, Z, count);
   for (int k = 0; k < count; ++k) {
     MethodPoint& m = out.curve[static_cast<std::size_t>(k)];
-    m.error = RelativeError(Z.tail(k * n + 1), in.run.Z0, red.N, red.HS);
+    if (in.run.Z0.data() != nullptr) {
+      m.error = RelativeError(Z.tail(k * n + 1), in.run.Z0, red.N, red.HS);
+      m.hasError = true;
+    }
     m.ncp = ncps[static_cast<std::size_t>(k)];
   }
   FpCheck();
@@ -886,7 +897,7 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
         }
         FpCheck();
         const RealVector Z = DiscreteErrors(input, red, X, out);
-        DiscreteRules(out, sqrtl(input.run.DL));
+        DiscreteRules(out, sqrtl(input.run.DL), input.run.Z0.data() != nullptr);
         KeepRuleSolutions(out, Z, N);
         result.methods.push_back(std::move(out));
         break;
@@ -915,7 +926,7 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
         }
         FpCheck();
         const RealVector Z = DiscreteErrors(input, red, cg.X, out);
-        DiscreteRules(out, sqrtl(input.run.DL));
+        DiscreteRules(out, sqrtl(input.run.DL), input.run.Z0.data() != nullptr);
         KeepRuleSolutions(out, Z, N);
         result.methods.push_back(std::move(out));
         break;

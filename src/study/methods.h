@@ -55,7 +55,7 @@ enum class MethodRule {
   kQuasiOptimality,         // Tikhonov: ALFA * ||dZ/dALFA||; discrete: ||x_k - x_(k-1)||
   kNcp,                     // the residual's NCP closest to white noise (NcpDistance);
                             // for Tikhonov the best point of the ALFA grid
-  kOptimal,                 // smallest error against Z0
+  kOptimal,                 // smallest error against Z0 (with an exact solution)
 };
 inline constexpr int kMethodRuleCount = 7;
 // "Обобщённая невязка", ..., "NCP", "Оптимальный"; and a key for files
@@ -78,17 +78,18 @@ struct MethodPoint {
   long double quasi = 0.0L;
   long double curvature = 0.0L;  // Tikhonov only (0 for tsvd, cgls)
   long double ncp = 0.0L;        // NcpDistance of the residual U - A Z
+  bool hasError = false;         // error is set (the run has an exact solution)
 };
 
 struct MethodRuleResult {
   MethodRule rule = MethodRule::kOptimal;
-  bool defined = false;  // false: the rule does not apply to the method
+  // false: the rule does not apply to the method (the optimal rule to none
+  // when the run has no exact solution)
+  bool defined = false;
   RuleStatus status = RuleStatus::kSolved;
   MethodPoint point;
   // The rule's solution on the s grid, z[i-1] = z(s_i), i = 1..N; empty when
-  // the rule is not defined, and for the Tikhonov rules other than NCP when
-  // the run has no exact solution (the study then takes no trial back to
-  // the s grid).
+  // the rule is not defined.
   std::vector<long double> z;
 };
 

@@ -431,5 +431,41 @@ TEST(MethodsTest, RuleSolutionsGiveTheRulesErrors) {
   }
 }
 
+
+// A problem without an exact solution (the user's own data): every method
+// runs to its end with the seven rules in their places, the optimal one not
+// defined, no error anywhere, and each defined rule with its solution; the
+// Tikhonov rules' solutions are the study's own at their ALFA.
+TEST(MethodsTest, WithoutAnExactSolutionEveryMethodRunsWithoutErrors) {
+  const Solved s(16, 20, 1e-6L);
+  MethodsInput in = s.Input();
+  in.run.Z0 = RealView();
+  const std::vector<Method> all = {Method::kTikhonov0, Method::kTikhonov1, Method::kTikhonov2,
+                                   Method::kTsvd, Method::kCgls};
+  FpClear();
+  const MethodsResult r = RunMethods(in, all, StudyOptions{}, true);
+  FpCheck();
+  ASSERT_EQ(r.methods.size(), all.size());
+  for (const MethodResult& m : r.methods) {
+    SCOPED_TRACE(MethodKey(m.method));
+    ASSERT_EQ(m.rules.size(), static_cast<std::size_t>(kMethodRuleCount));
+    for (const MethodPoint& p : m.curve) EXPECT_FALSE(p.hasError);
+    for (int i = 0; i < kMethodRuleCount; ++i) {
+      const MethodRuleResult& q = m.rules[static_cast<std::size_t>(i)];
+      EXPECT_EQ(q.rule, static_cast<MethodRule>(i));
+      EXPECT_FALSE(q.point.hasError);
+      EXPECT_EQ(q.defined, q.rule != MethodRule::kOptimal &&
+                               (q.rule != MethodRule::kGeneralizedDiscrepancy ||
+                                m.method == Method::kTikhonov1));
+      EXPECT_EQ(q.z.size(), q.defined ? static_cast<std::size_t>(s.N) : 0u);
+    }
+  }
+  AlfaStudy study(in.run);
+  const MethodRuleResult& gcv = r.methods[1].rules[static_cast<std::size_t>(MethodRule::kGcv)];
+  study.Evaluate(gcv.point.parameter, true);
+  for (int i = 1; i <= s.N; ++i)
+    EXPECT_EQ(std::memcmp(&study.Z()[i], &gcv.z[static_cast<std::size_t>(i - 1)], 10), 0) << i;
+}
+
 }  // namespace
 }  // namespace solva

@@ -33,7 +33,11 @@ std::string MethodCsv(const MethodResult& method) {
                              p.gcv,       p.quasi,    p.curvature, p.ncp};
     for (std::size_t k = 0; k < 8; ++k) {
       if (k > 0) out += ',';
-      AppendFull(out, v[k]);
+      if (k == 3 && !p.hasError) {
+        out += "nan";
+      } else {
+        AppendFull(out, v[k]);
+      }
     }
     out += '\n';
   }
@@ -71,7 +75,7 @@ std::vector<std::string> MethodsTable(const std::vector<MethodResult>& methods) 
   lines.push_back("Методы и правила выбора параметра");
   // The least error of each method and of all, the optimal rule left out.
   const auto counts = [](const MethodRuleResult& r) {
-    return r.defined && r.rule != MethodRule::kOptimal;
+    return r.defined && r.point.hasError && r.rule != MethodRule::kOptimal;
   };
   std::vector<long double> best(methods.size(), -1.0L);
   long double overall = -1.0L;
@@ -97,6 +101,8 @@ std::vector<std::string> MethodsTable(const std::vector<MethodResult>& methods) 
                              methods[m].method == Method::kCgls;
           if (block == 0) {
             cell = Cell(r.point.parameter, whole) + "  ";
+          } else if (!r.point.hasError) {
+            cell = "-  ";
           } else {
             cell = Cell(r.point.error, false);
             if (counts(r) && r.point.error == overall) {

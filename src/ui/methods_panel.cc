@@ -144,7 +144,7 @@ void MethodsPanel::ShowMethods(const MethodsResult* methods) {
     const MethodResult& r = methods->methods[static_cast<std::size_t>(m)];
     titles << QString::fromUtf8(MethodKey(r.method));
     for (const MethodRuleResult& q : r.rules) {
-      if (!q.defined || q.rule == MethodRule::kOptimal) continue;
+      if (!q.defined || !q.point.hasError || q.rule == MethodRule::kOptimal) continue;
       long double& b = best[static_cast<std::size_t>(m)];
       if (b < 0.0L || q.point.error < b) b = q.point.error;
     }
@@ -158,7 +158,10 @@ void MethodsPanel::ShowMethods(const MethodsResult* methods) {
     for (int i = 0; i < kMethodRuleCount && i < static_cast<int>(r.rules.size()); ++i) {
       const MethodRuleResult& q = r.rules[static_cast<std::size_t>(i)];
       QString text = QStringLiteral("-");
-      if (q.defined) {
+      if (q.defined && !q.point.hasError) {
+        text = whole ? QString::number(static_cast<double>(q.point.parameter), 'f', 0)
+                     : QString::number(static_cast<double>(q.point.parameter), 'e', 2);
+      } else if (q.defined) {
         char buf[96];
         if (whole) {
           std::snprintf(buf, sizeof buf, "%.0Lf | %.2Lf %%", q.point.parameter,
@@ -171,7 +174,7 @@ void MethodsPanel::ShowMethods(const MethodsResult* methods) {
       }
       auto* item = new QTableWidgetItem(text);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      const bool counts = q.defined && q.rule != MethodRule::kOptimal;
+      const bool counts = q.defined && q.point.hasError && q.rule != MethodRule::kOptimal;
       if (counts && q.point.error == best[static_cast<std::size_t>(m)]) {
         QFont f = item->font();
         f.setBold(true);

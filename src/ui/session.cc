@@ -117,6 +117,14 @@ const struct {
     {"curvature", &MethodPoint::curvature}, {"ncp", &MethodPoint::ncp},
 };
 
+// "hasError" of a method's point: false when the run had no exact solution.
+// Sessions written before the key existed always had one.
+bool ReadHasError(const QJsonObject& point) {
+  if (!point.contains("hasError")) return true;
+  if (!point["hasError"].isBool()) throw BadSession{QStringLiteral("hasError: не логическое значение")};
+  return point["hasError"].toBool();
+}
+
 void MethodsJson(const MethodsResult& m, QJsonObject& o) {
   QJsonArray methods;
   for (const MethodResult& r : m.methods) {
@@ -128,6 +136,7 @@ void MethodsJson(const MethodsResult& m, QJsonObject& o) {
       rule["defined"] = q.defined;
       rule["status"] = static_cast<int>(q.status);
       for (const auto& k : kMethodPointMembers) rule[k.key] = Real(q.point.*k.member);
+      rule["hasError"] = q.point.hasError;
       if (!q.z.empty()) rule["Z"] = Vector(q.z.data(), static_cast<std::int64_t>(q.z.size()));
       rules.append(rule);
     }
@@ -136,6 +145,7 @@ void MethodsJson(const MethodsResult& m, QJsonObject& o) {
     for (const MethodPoint& p : r.curve) {
       QJsonObject point;
       for (const auto& k : kMethodPointMembers) point[k.key] = Real(p.*k.member);
+      point["hasError"] = p.hasError;
       curve.append(point);
     }
     method["curve"] = curve;
@@ -172,6 +182,7 @@ std::optional<MethodsResult> ReadMethods(const QJsonObject& o, int N) {
       q.defined = rule["defined"].toBool();
       q.status = static_cast<RuleStatus>(status);
       for (const auto& k : kMethodPointMembers) q.point.*k.member = ReadReal(rule[k.key], k.key);
+      q.point.hasError = ReadHasError(rule);
       if (rule.contains("Z")) {
         q.z = ReadValues(rule["Z"], "Z");
         if (static_cast<int>(q.z.size()) != N) throw BadSession{QStringLiteral("study: длина Z метода")};
@@ -182,6 +193,7 @@ std::optional<MethodsResult> ReadMethods(const QJsonObject& o, int N) {
       const QJsonObject point = c.toObject();
       MethodPoint p;
       for (const auto& k : kMethodPointMembers) p.*k.member = ReadReal(point[k.key], k.key);
+      p.hasError = ReadHasError(point);
       r.curve.push_back(p);
     }
     m.methods.push_back(std::move(r));

@@ -76,7 +76,8 @@ void RunStudyJob(StudyJob& job) {
     result.sweep.reserve(grid.size());
     for (long double alpha : grid) {
       if (job.cancel.load()) throw Cancelled();
-      result.sweep.push_back(study.Evaluate(alpha, true));
+      // The way back to the s grid only where there is an error to tell.
+      result.sweep.push_back(study.Evaluate(alpha, job.run.Z0.data() != nullptr));
       job.done.fetch_add(1);
     }
     if (job.cancel.load()) throw Cancelled();
