@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "problem/exactpair.h"
 #include "problem/fpfault.h"
 #include "parallel/parallel.h"
 #include "problem/kernels.h"
@@ -234,6 +235,90 @@ AlfaPoint AlfaStudy::Evaluate(long double alpha, bool withError) {
 // cache while each reflection row is read once for the whole block.
 constexpr int kBackBlock = 16;
 
+namespace {
+
+// The reflection rows as exact pairs, row i (A(i, i+1..N)) from RowStart(i)
+// on; empty when an element does not split.
+std::vector<ExactPair> SplitReflectionRows(RealView A, std::int64_t n) {
+  std::vector<ExactPair> rows(static_cast<std::size_t>(n * (n - 1) / 2));
+  std::size_t k = 0;
+  for (std::int64_t i = 1; i <= n - 2; ++i) {
+    const long double* row = A.data() + ((i - 1) * n + i);
+    for (std::int64_t j = 0; j < n - i; ++j) {
+      if (!SplitExact(row[j], rows[k++])) return {};
+    }
+  }
+  return rows;
+}
+
+// Where row i of SplitReflectionRows starts, shifted so that Row(i)[j] is
+// A(i,j) for j = i+1..N.
+struct PairRows {
+  const ExactPair* base;
+  std::int64_t n;
+  const ExactPair* Row(std::int64_t i) const {
+    return base + ((i - 1) * n - (i - 1) * i / 2) - (i + 1);
+  }
+};
+
+// V x for `width` (1 or 2) columns side by side, x[j] = X[j] of each column
+// (1-based): BACKTR's operations on each column in BACKTR's order, with the
+// update of reflection i and the sum of reflection i-1 in one walk (x[i]
+// does not change in reflection i, so the sum starts with it and takes the
+// updated x[i+1..N] in ascending order, as BACKTR's next walk would).
+template <int kWidth>
+void ReflectFused(const PairRows& rows, std::int64_t n, long double* const* x) {
+  long double a[kWidth], t[kWidth];
+  std::int64_t i = n - 2;
+  const ExactPair* w = rows.Row(i);
+  for (int c = 0; c < kWidth; ++c) t[c] = 0.0L;
+  for (std::int64_t j = i + 1; j <= n; ++j) {
+    const long double v = JoinPair(w[j]);
+    for (int c = 0; c < kWidth; ++c) t[c] = t[c] + v * x[c][j];
+  }
+  for (int c = 0; c < kWidth; ++c) a[c] = -2.0L * t[c];
+  for (; i >= 2; --i) {
+    const ExactPair* wp = w;
+    w = rows.Row(i - 1);
+    const long double wi = JoinPair(w[i]);
+    for (int c = 0; c < kWidth; ++c) t[c] = 0.0L + wi * x[c][i];
+    if constexpr (kWidth == 2) {
+      long double* x0 = x[0];
+      long double* x1 = x[1];
+      long double a0 = a[0], a1 = a[1], t0 = t[0], t1 = t[1];
+      for (std::int64_t j = i + 1; j <= n; ++j) {
+        const long double u = JoinPair(wp[j]);
+        const long double v = JoinPair(w[j]);
+        const long double y0 = a0 * u + x0[j];
+        x0[j] = y0;
+        t0 = t0 + v * y0;
+        const long double y1 = a1 * u + x1[j];
+        x1[j] = y1;
+        t1 = t1 + v * y1;
+      }
+      t[0] = t0;
+      t[1] = t1;
+    } else {
+      long double* x0 = x[0];
+      long double a0 = a[0], t0 = t[0];
+      for (std::int64_t j = i + 1; j <= n; ++j) {
+        const long double y0 = a0 * JoinPair(wp[j]) + x0[j];
+        x0[j] = y0;
+        t0 = t0 + JoinPair(w[j]) * y0;
+      }
+      t[0] = t0;
+    }
+    for (int c = 0; c < kWidth; ++c) a[c] = -2.0L * t[c];
+  }
+  // Reflection 1's update.
+  for (std::int64_t j = 2; j <= n; ++j) {
+    const long double u = JoinPair(w[j]);
+    for (int c = 0; c < kWidth; ++c) x[c][j] = a[c] * u + x[c][j];
+  }
+}
+
+}  // namespace
+
 // BackTransformColumns: BACKTR for `count` columns at once. Column c is
 // X[c*N + 1 .. c*N + N] (0-based c); on exit it holds V x and Z[c*N + ...]
 // holds S^-1 V x. For each reflection i = N-2 down to 1 every column gets
@@ -246,12 +331,28 @@ void BackTransformColumns(RealView A, RealView SD, RealView SE, RealView SF, int
                           RealView X, RealView Z) {
   const std::int64_t n = N;
   const std::int64_t blocks = (count + kBackBlock - 1) / kBackBlock;
+  // With the reflection rows as exact pairs (cheaper to load) the columns go
+  // two by two through ReflectFused: one walk a reflection instead of two.
+  const std::vector<ExactPair> pairs =
+      count > 1 && n > 2 ? SplitReflectionRows(A, n) : std::vector<ExactPair>();
+  const PairRows rows{pairs.data(), n};
   // The blocks are independent: they run on ThreadCount() threads.
   ParallelFor(0, blocks, kBackBlock * n * n, [&](std::int64_t blo, std::int64_t bhi) {
   for (std::int64_t blk = blo; blk < bhi; ++blk) {
     const int first = static_cast<int>(blk * kBackBlock);
     const int last = first + kBackBlock < count ? first + kBackBlock : count;
-    for (std::int64_t i = n - 2; i >= 1; --i) {
+    if (!pairs.empty()) {
+      int col = first;
+      for (; col + 2 <= last; col += 2) {
+        long double* x[2] = {X.data() + col * n - 1, X.data() + (col + 1) * n - 1};
+        ReflectFused<2>(rows, n, x);
+      }
+      if (col < last) {
+        long double* x[1] = {X.data() + col * n - 1};
+        ReflectFused<1>(rows, n, x);
+      }
+    }
+    for (std::int64_t i = n - 2; i >= 1 && pairs.empty(); --i) {
       const long double* row = A.data() + ((i - 1) * n + i);  // A(i, i+1)
       const std::int64_t len = n - i;
       int col = first;
