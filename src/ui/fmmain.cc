@@ -183,13 +183,19 @@ void fmMain::UpdateProgress() {
                        .arg(kMethodCount)
                  : QStringLiteral("Исследование: график Пикара");
       const Progress::Snapshot s = studyJob_->progress.Read();
-      if (s.phase == CalcPhase::kBidiag && s.steps > 0 && s.step < s.steps) {
+      const int weight = studyJob_->reductionWeight.load();
+      if (weight > 0 && s.phase == CalcPhase::kBidiag && s.steps > 0 && s.step <= s.steps) {
         text += QStringLiteral(", ") + Utf8(CalcPhaseText(s.phase, s.step, s.steps));
-        part = static_cast<long double>(s.step) / static_cast<long double>(s.steps);
+        // Step k of the reduction costs about (N-k)^2: the work done so far.
+        const long double left = 1.0L - static_cast<long double>(s.step) / s.steps;
+        part = weight * (1.0L - left * left * left);
       }
     }
-    prProgress->setValue(
-        total > 0 ? static_cast<int>(1000.0L * (static_cast<long double>(done) + part) / total) : 0);
+    // The bar never moves back: a reduction's share counts while it runs and
+    // again once its method is done.
+    const int value =
+        total > 0 ? static_cast<int>(1000.0L * (static_cast<long double>(done) + part) / total) : 0;
+    if (value > prProgress->value()) prProgress->setValue(value);
     lbStatus->setText(text + QStringLiteral("   ") + Seconds(runClock_.elapsed()) +
                       QStringLiteral(" с"));
     return;

@@ -61,6 +61,13 @@ std::shared_ptr<StudyJob> MakeStudyJob(const CalcState& state, const StudyOption
   return job;
 }
 
+int StudyStepWeight(int step, int grid, int N) {
+  if (step == kMethodCount || step == static_cast<int>(Method::kCgls)) return grid / 2 + 1;
+  if (step == static_cast<int>(Method::kTikhonov0) || step == static_cast<int>(Method::kTikhonov2))
+    return grid + ReductionWeight(N);
+  return grid;
+}
+
 void RunStudyJob(StudyJob& job) {
   FpInitThread();
   const ScopedProgress scoped(&job.progress);
@@ -71,8 +78,11 @@ void RunStudyJob(StudyJob& job) {
     // An end left empty on the page follows the problem's singular values.
     result.range = ProblemRange(study, job.options.range);
     const std::vector<long double> grid = AlfaGrid(result.range);
-    const int methodSteps = job.A.empty() ? 0 : kMethodCount + 1;
-    job.total.store(static_cast<int>(grid.size()) + methodSteps);
+    const int points = static_cast<int>(grid.size());
+    int methodWork = 0;
+    for (int step = 0; step <= kMethodCount && !job.A.empty(); ++step)
+      methodWork += StudyStepWeight(step, points, job.run.N);
+    job.total.store(points + methodWork);
     result.sweep.reserve(grid.size());
     for (long double alpha : grid) {
       if (job.cancel.load()) throw Cancelled();
@@ -91,15 +101,19 @@ void RunStudyJob(StudyJob& job) {
     if (!job.A.empty()) {
       const MethodsInput input{.run = job.run, .A = job.A, .U = job.U};
       MethodsResult methods;
+      const int points = static_cast<int>(grid.size());
       job.method.store(kMethodCount);
       methods.picard = RunMethods(input, {}, job.options, true).picard;
-      job.done.fetch_add(1);
+      job.done.fetch_add(StudyStepWeight(kMethodCount, points, N));
       for (int m = 0; m < kMethodCount; ++m) {
         if (job.cancel.load()) throw Cancelled();
+        const bool reduces = m == static_cast<int>(Method::kTikhonov0) ||
+                             m == static_cast<int>(Method::kTikhonov2);
+        job.reductionWeight.store(reduces ? ReductionWeight(N) : 0);
         job.method.store(m);
         MethodsResult one = RunMethods(input, {static_cast<Method>(m)}, job.options, false);
         methods.methods.push_back(std::move(one.methods.front()));
-        job.done.fetch_add(1);
+        job.done.fetch_add(StudyStepWeight(m, points, N));
       }
       job.view.methods = std::move(methods);
     }

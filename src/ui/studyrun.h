@@ -39,13 +39,16 @@ struct StudyJob {
   RealVector A, U;      // the run's operator (rebuilt, with its noise) and right-hand side
   RegsolRun run;        // views into WORK and Z0
   StudyOptions options;
-  // The steps done of `total`: the sweep's points, then (with the operator)
-  // the Picard plot and the methods one by one.
+  // The work done of `total`, in sweep points: the sweep's points, then
+  // (with the operator) the Picard plot and the methods one by one, each
+  // weighed by StudyStepWeight.
   std::atomic<int> done{0};
   std::atomic<int> total{0};
   // The method running (its Method as an int), kMethodCount for the Picard
-  // plot, -1 before the methods.
+  // plot, -1 before the methods; the part of its weight that its own
+  // reduction takes (0 without one), shown as the reduction goes on.
   std::atomic<int> method{-1};
+  std::atomic<int> reductionWeight{0};
   std::atomic<bool> cancel{false};
   // Current on the job's thread: its checkpoints (inside a method's
   // reduction and sweep) stop the job and tell the reduction's step.
@@ -59,6 +62,14 @@ struct StudyJob {
   QString error;
   StudyView view;
 };
+
+// The weight of a step of the methods (Method as an int, kMethodCount for
+// the Picard plot) in sweep points, roughly its time at N = M = 1000 on a
+// `grid` of sweep points: a method's own sweep and ways back to the s grid
+// about a grid's worth, CGLS and the Picard plot half of it; the reduction
+// of tikhonov0 and tikhonov2 (ReductionWeight) about N/4 more.
+int StudyStepWeight(int step, int grid, int N);
+inline int ReductionWeight(int N) { return N / 4; }
 
 // MakeStudyJob: a job for the study of `state` (a finished calculation with
 // its workspace) over `options`. Returns nullptr and a message in `error`
