@@ -237,8 +237,8 @@ constexpr int kBackBlock = 16;
 
 namespace {
 
-// The reflection rows as exact pairs, row i (A(i, i+1..N)) from RowStart(i)
-// on; empty when an element does not split.
+// The reflection rows A(i, i+1..N), i = 1..N-2, as exact pairs, one after
+// the other (PairRows finds a row); empty when an element does not split.
 std::vector<ExactPair> SplitReflectionRows(RealView A, std::int64_t n) {
   std::vector<ExactPair> rows(static_cast<std::size_t>(n * (n - 1) / 2));
   std::size_t k = 0;

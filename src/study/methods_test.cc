@@ -100,6 +100,9 @@ struct Solved {
   }
 };
 
+const std::vector<Method> kAllMethods = {Method::kTikhonov0, Method::kTikhonov1,
+                                        Method::kTikhonov2, Method::kTsvd, Method::kCgls};
+
 long double RelDiff(const Vector& x, const Vector& y) { return (x - y).norm() / y.norm(); }
 
 // Each Tikhonov order through its standard form and sweep equals the
@@ -359,12 +362,10 @@ TEST(MethodsTest, ParseMethods) {
 TEST(MethodsTest, AllMethodsOnOneRun) {
   const Solved s(30, 30, 1e-8L);
   const MethodsInput in = s.Input();
-  const std::vector<Method> all = {Method::kTikhonov0, Method::kTikhonov1, Method::kTikhonov2,
-                                   Method::kTsvd, Method::kCgls};
   FpClear();
-  const MethodsResult r = RunMethods(in, all, StudyOptions{}, false);
+  const MethodsResult r = RunMethods(in, kAllMethods, StudyOptions{}, false);
   FpCheck();
-  ASSERT_EQ(r.methods.size(), all.size());
+  ASSERT_EQ(r.methods.size(), kAllMethods.size());
   ASSERT_TRUE(r.study.has_value());
   const StudyResult plain = RunStudy(in.run, StudyOptions{});
   ASSERT_EQ(plain.rules.size(), r.study->rules.size());
@@ -408,12 +409,10 @@ TEST(MethodsTest, AStopEndsAMethodAtItsOwnCheckpoints) {
 TEST(MethodsTest, RuleSolutionsGiveTheRulesErrors) {
   const Solved s(16, 20, 1e-6L);
   const MethodsInput in = s.Input();
-  const std::vector<Method> all = {Method::kTikhonov0, Method::kTikhonov1, Method::kTikhonov2,
-                                   Method::kTsvd, Method::kCgls};
   FpClear();
-  const MethodsResult r = RunMethods(in, all, StudyOptions{}, false);
+  const MethodsResult r = RunMethods(in, kAllMethods, StudyOptions{}, false);
   FpCheck();
-  ASSERT_EQ(r.methods.size(), all.size());
+  ASSERT_EQ(r.methods.size(), kAllMethods.size());
   for (const MethodResult& m : r.methods) {
     for (const MethodRuleResult& q : m.rules) {
       SCOPED_TRACE(std::string(MethodKey(m.method)) + " " + MethodRuleKey(q.rule));
@@ -440,12 +439,10 @@ TEST(MethodsTest, WithoutAnExactSolutionEveryMethodRunsWithoutErrors) {
   const Solved s(16, 20, 1e-6L);
   MethodsInput in = s.Input();
   in.run.Z0 = RealView();
-  const std::vector<Method> all = {Method::kTikhonov0, Method::kTikhonov1, Method::kTikhonov2,
-                                   Method::kTsvd, Method::kCgls};
   FpClear();
-  const MethodsResult r = RunMethods(in, all, StudyOptions{}, true);
+  const MethodsResult r = RunMethods(in, kAllMethods, StudyOptions{}, true);
   FpCheck();
-  ASSERT_EQ(r.methods.size(), all.size());
+  ASSERT_EQ(r.methods.size(), kAllMethods.size());
   for (const MethodResult& m : r.methods) {
     SCOPED_TRACE(MethodKey(m.method));
     ASSERT_EQ(m.rules.size(), static_cast<std::size_t>(kMethodRuleCount));
