@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -34,6 +36,7 @@ class ProblemPageTest : public QObject {
   void runSolvesTheChosenProblem();
   void sessionBringsTheChoiceBack();
   void loadDataFillsTheFiles();
+  void studyOfDataWithoutExactSolution();
 
  private:
   QComboBox* Problems() { return window_->findChild<QComboBox*>("cbProblem"); }
@@ -179,6 +182,46 @@ void ProblemPageTest::loadDataFillsTheFiles() {
   QCOMPARE(s.vars.N, 3);
   QCOMPARE(s.vars.M, 4);
   QVERIFY(!s.hasExact);
+}
+
+void ProblemPageTest::studyOfDataWithoutExactSolution() {
+  // The user's data without an exact solution: the study and the five
+  // methods run to their end (no error to compare against), every method
+  // with its seven rules, the optimal one not defined, and each defined
+  // rule with its solution; the methods table says "-" for the errors.
+  fmMain& w = *window_;
+  const QString a = dir_.filePath("A6.txt"), u = dir_.filePath("u6.txt");
+  {
+    std::ofstream ma(a.toStdString()), mu(u.toStdString());
+    for (int i = 1; i <= 8; ++i) {
+      for (int j = 1; j <= 6; ++j) ma << 1.0 / (i + j - 1) << (j < 6 ? " " : "\n");
+      mu << 1.0 / i << "\n";
+    }
+  }
+  QStringList answers = {a, u, QString()};
+  w.setFileChooser([&answers](bool, const QString&, const QString&, const QString&) {
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  });
+  w.findChild<QAction*>("LoadData1")->trigger();
+  w.meEpsRig->setText("0.000001");
+  QTest::mouseClick(w.findChild<QPushButton*>("bbStudy"), Qt::LeftButton);
+  w.waitForStudy();
+  QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+  QVERIFY(w.study() != nullptr);
+  QVERIFY(!w.calcState().hasExact);
+  QVERIFY(w.study()->methods.has_value());
+  const auto& methods = w.study()->methods->methods;
+  QCOMPARE(static_cast<int>(methods.size()), solva::kMethodCount);
+  for (const solva::MethodResult& m : methods) {
+    QCOMPARE(static_cast<int>(m.rules.size()), solva::kMethodRuleCount);
+    QVERIFY(!m.rules.back().defined);
+    for (const solva::MethodRuleResult& q : m.rules) {
+      QVERIFY(!q.point.hasError);
+      QCOMPARE(q.z.size(), q.defined ? std::size_t{6} : std::size_t{0});
+    }
+  }
+  auto* table = w.findChild<QTableWidget*>("twMethods");
+  QVERIFY(!table->item(1, 0)->text().contains('%'));
 }
 
 QTEST_MAIN(ProblemPageTest)
