@@ -123,23 +123,29 @@ const SolvedRun& DefaultRun() {
   return run;
 }
 
-// The sweep takes its points back to the s grid in blocks; each point's
-// error must still be that of its own trial with BACKTR, to the bit (37
-// points: two whole blocks and a part).
+// The sweep takes its points back to the s grid in blocks, two columns at a
+// time; each point's error must still be that of its own trial with BACKTR,
+// to the bit (37 points: two whole blocks and a part with an odd column;
+// N = 3 has a single reflection, N = 4 two).
 TEST(AlfaStudyTest, SweepErrorsAreThoseOfSingleTrialsToTheBit) {
-  const SolvedRun s(RunCase{.name = "Tall", .N = 20, .M = 35});
-  AlfaStudy study(s.Run());
-  const std::vector<AlfaPoint> sweep =
-      study.Sweep(SweepRange{.from = 1e-12L, .to = 1e-3L, .points = 37});
-  ASSERT_EQ(sweep.size(), 37u);
-  std::vector<long double> last(study.Z().view().data(), study.Z().view().data() + 20);
-  for (const AlfaPoint& p : sweep) {
-    const AlfaPoint q = study.Evaluate(p.alpha, true);
-    EXPECT_TRUE(p.hasError);
-    EXPECT_TRUE(SameBits(p.error, q.error)) << "ALFA = " << Ld(p.alpha);
-    EXPECT_TRUE(SameBits(p.gcv, q.gcv)) << "ALFA = " << Ld(p.alpha);
+  for (const RunCase& c : {RunCase{.name = "Tall", .N = 20, .M = 35},
+                           RunCase{.name = "Three", .N = 3, .M = 5},
+                           RunCase{.name = "Four", .N = 4, .M = 4}}) {
+    SCOPED_TRACE(c.name);
+    const SolvedRun s(c);
+    AlfaStudy study(s.Run());
+    const std::vector<AlfaPoint> sweep =
+        study.Sweep(SweepRange{.from = 1e-12L, .to = 1e-3L, .points = 37});
+    ASSERT_EQ(sweep.size(), 37u);
+    std::vector<long double> last(study.Z().view().data(), study.Z().view().data() + c.N);
+    for (const AlfaPoint& p : sweep) {
+      const AlfaPoint q = study.Evaluate(p.alpha, true);
+      EXPECT_TRUE(p.hasError);
+      EXPECT_TRUE(SameBits(p.error, q.error)) << "ALFA = " << Ld(p.alpha);
+      EXPECT_TRUE(SameBits(p.gcv, q.gcv)) << "ALFA = " << Ld(p.alpha);
+    }
+    for (int i = 1; i <= c.N; ++i) EXPECT_TRUE(SameBits(last[i - 1], study.Z()[i]));
   }
-  for (int i = 1; i <= 20; ++i) EXPECT_TRUE(SameBits(last[i - 1], study.Z()[i]));
 }
 
 // A stop is answered at the next trial of the sweep or step of a rule: a
