@@ -68,7 +68,8 @@ struct SolvedRun {
                      .AMU = AMU,
                      .ALFA = ALFA,
                      .IERR = IERR,
-                     .Z0 = Z0};
+                     .Z0 = Z0,
+                     .SF = RealView()};
   }
 };
 

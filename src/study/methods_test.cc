@@ -50,7 +50,7 @@ struct Solved {
     MethodsInput in;
     in.run = RegsolRun{.WORK = WORK, .N = N, .M = M, .HS = HS, .HX = HX,
                        .DL = DL, .H = 1e-10L, .C1 = 1.001L, .C2 = 1e11L, .AMU = AMU,
-                       .ALFA = ALFA, .IERR = IERR, .Z0 = Z0};
+                       .ALFA = ALFA, .IERR = IERR, .Z0 = Z0, .SF = RealView()};
     in.A = A;
     in.U = U;
     return in;
@@ -353,7 +353,9 @@ TEST(MethodsTest, ParseMethods) {
     std::string bad = "?";
     EXPECT_EQ(ParseMethods(c.list, methods, bad), c.ok) << c.list;
     EXPECT_EQ(methods.size(), c.count) << c.list;
-    if (!c.ok) EXPECT_EQ(bad, c.bad) << c.list;
+    if (!c.ok) {
+      EXPECT_EQ(bad, c.bad) << c.list;
+    }
   }
 }
 
