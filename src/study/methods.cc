@@ -491,8 +491,8 @@ long double NcpOf(const MethodsInput& in, RealView Z, std::vector<long double>& 
   return d;
 }
 
-// The columns a block of NcpColumns takes together: each row of A is read
-// once for the block.
+// The columns NcpColumns takes together: each element of a row of A is
+// loaded once for the four.
 constexpr int kResidualBlock = 4;
 
 // Four sums t_c = sum over i = 0..n-1 of a[i] * z_c[i], side by side, each
@@ -531,53 +531,67 @@ bool SplitAll(const long double* x, std::int64_t count, ExactPair* out) {
   return all;
 }
 
+// The rows of A a part of NcpColumns takes together: their pairs (16 KB a
+// row at N = 1000) and a group of four columns stay in the second-level
+// cache while every group of columns passes them.
+constexpr std::int64_t kResidualRows = 8;
+
 // NcpColumns: NCP of U - A z_c for the `count` columns of Zs (column c at
 // c*N + 1); each residual element is MATVEC's sum (ascending from 0) taken
-// from U. Blocks of columns run on ThreadCount() threads; the values do not
-// depend on the count. The operator and a block's columns are read as exact
-// pairs where every element splits (the same values, loaded faster).
+// from U. Rows of the residuals, then the periodograms of the columns, run
+// on ThreadCount() threads; the values do not depend on the count. The
+// columns (all at once) and the rows of A (a block at a time) are read as
+// exact pairs where every element splits: the same values, loaded faster.
 std::vector<long double> NcpColumns(const MethodsInput& in, RealView Zs, int count) {
   const std::int64_t n = in.run.N;
   const std::int64_t m = in.run.M;
-  std::vector<long double> out(static_cast<std::size_t>(count));
-  std::vector<ExactPair> apairs(static_cast<std::size_t>(n * m));
-  const bool asplit = SplitAll(in.A.data(), n * m, apairs.data());
-  const std::int64_t blocks = (count + kResidualBlock - 1) / kResidualBlock;
-  ParallelFor(0, blocks, kResidualBlock * n * m, [&](std::int64_t lo, std::int64_t hi) {
-    std::vector<long double> r(static_cast<std::size_t>(kResidualBlock * m));
-    std::vector<ExactPair> zpairs(static_cast<std::size_t>(kResidualBlock * n));
+  const std::int64_t cols = count;
+  std::vector<ExactPair> zpairs(static_cast<std::size_t>(cols * n));
+  const bool zsplit = SplitAll(Zs.data(), cols * n, zpairs.data());
+  // The residuals, column c at c*M.
+  std::vector<long double> R(static_cast<std::size_t>(cols * m));
+  const std::int64_t rowBlocks = (m + kResidualRows - 1) / kResidualRows;
+  ParallelFor(0, rowBlocks, kResidualRows * cols * n, [&](std::int64_t lo, std::int64_t hi) {
+    std::vector<ExactPair> apairs(static_cast<std::size_t>(kResidualRows * n));
     for (std::int64_t blk = lo; blk < hi; ++blk) {
-      const int first = static_cast<int>(blk * kResidualBlock);
-      const int width = count - first < kResidualBlock ? count - first : kResidualBlock;
-      const long double* z = Zs.data() + first * n;
-      const bool split =
-          asplit && width == kResidualBlock && SplitAll(z, kResidualBlock * n, zpairs.data());
-      for (std::int64_t j = 0; j < m; ++j) {
-        long double t[kResidualBlock] = {0.0L, 0.0L, 0.0L, 0.0L};
-        if (split) {
-          const ExactPair* zp = zpairs.data();
-          FourDots(PairRow{apairs.data() + j * n}, PairRow{zp}, PairRow{zp + n},
-                   PairRow{zp + 2 * n}, PairRow{zp + 3 * n}, n, t);
-        } else if (width == kResidualBlock) {
-          FourDots(PlainRow{in.A.data() + j * n}, PlainRow{z}, PlainRow{z + n},
-                   PlainRow{z + 2 * n}, PlainRow{z + 3 * n}, n, t);
-        } else {
-          const long double* row = in.A.data() + j * n;
-          for (int c = 0; c < width; ++c) {
-            const long double* zc = z + c * n;
-            long double sum = 0.0L;
-            for (std::int64_t i = 0; i < n; ++i) sum = sum + row[i] * zc[i];
-            t[c] = sum;
+      const std::int64_t j0 = blk * kResidualRows;
+      const std::int64_t j1 = j0 + kResidualRows < m ? j0 + kResidualRows : m;
+      const bool split = zsplit && SplitAll(in.A.data() + j0 * n, (j1 - j0) * n, apairs.data());
+      std::int64_t c = 0;
+      for (; c + kResidualBlock <= cols; c += kResidualBlock) {
+        for (std::int64_t j = j0; j < j1; ++j) {
+          long double t[kResidualBlock];
+          if (split) {
+            const ExactPair* zp = zpairs.data() + c * n;
+            FourDots(PairRow{apairs.data() + (j - j0) * n}, PairRow{zp}, PairRow{zp + n},
+                     PairRow{zp + 2 * n}, PairRow{zp + 3 * n}, n, t);
+          } else {
+            const long double* z = Zs.data() + c * n;
+            FourDots(PlainRow{in.A.data() + j * n}, PlainRow{z}, PlainRow{z + n},
+                     PlainRow{z + 2 * n}, PlainRow{z + 3 * n}, n, t);
+          }
+          for (int q = 0; q < kResidualBlock; ++q) {
+            R[static_cast<std::size_t>((c + q) * m + j)] = in.U[j + 1] - t[q];
           }
         }
-        for (int c = 0; c < width; ++c) {
-          r[static_cast<std::size_t>(c * m + j)] = in.U[j + 1] - t[c];
+      }
+      for (; c < cols; ++c) {
+        const long double* z = Zs.data() + c * n;
+        for (std::int64_t j = j0; j < j1; ++j) {
+          const long double* row = in.A.data() + j * n;
+          long double sum = 0.0L;
+          for (std::int64_t i = 0; i < n; ++i) sum = sum + row[i] * z[i];
+          R[static_cast<std::size_t>(c * m + j)] = in.U[j + 1] - sum;
         }
       }
-      for (int c = 0; c < width; ++c) {
-        out[static_cast<std::size_t>(first + c)] =
-            NcpDistance(RealView(r.data() + c * m), static_cast<int>(m));
-      }
+    }
+  });
+  FpCheck();
+  std::vector<long double> out(static_cast<std::size_t>(count));
+  ParallelFor(0, cols, 30 * m, [&](std::int64_t lo, std::int64_t hi) {
+    for (std::int64_t c = lo; c < hi; ++c) {
+      out[static_cast<std::size_t>(c)] =
+          NcpDistance(RealView(R.data() + c * m), static_cast<int>(m));
     }
   });
   FpCheck();

@@ -466,5 +466,34 @@ TEST(MethodsTest, WithoutAnExactSolutionEveryMethodRunsWithoutErrors) {
     EXPECT_EQ(std::memcmp(&study.Z()[i], &gcv.z[static_cast<std::size_t>(i - 1)], 10), 0) << i;
 }
 
+
+// The periodograms of a method's curve are formed many columns at a time
+// (residuals four by four from exact pairs, rows in blocks); each must be
+// that of its own residual U - A z with MATVEC's sums, to the bit. Odd sizes
+// leave a part of a group of columns and of a block of rows.
+TEST(MethodsTest, BatchedNcpIsTheNcpOfEachResidual) {
+  const Solved s(13, 17, 1e-6L);
+  const MethodsInput in = s.Input();
+  FpClear();
+  const MethodsResult r = RunMethods(in, kAllMethods, StudyOptions{}, false);
+  FpCheck();
+  RealVector z(s.N), az(s.M);
+  int checked = 0;
+  for (const MethodResult& m : r.methods) {
+    for (const MethodRuleResult& q : m.rules) {
+      if (!q.defined) continue;
+      SCOPED_TRACE(std::string(MethodKey(m.method)) + " " + MethodRuleKey(q.rule));
+      for (int i = 1; i <= s.N; ++i) z[i] = q.z[static_cast<std::size_t>(i - 1)];
+      MATVEC(in.A, z, az, s.N, s.M);
+      for (int j = 1; j <= s.M; ++j) az[j] = in.U[j] - az[j];
+      const long double ncp = NcpDistance(az, s.M);
+      EXPECT_EQ(std::memcmp(&ncp, &q.point.ncp, 10), 0)
+          << static_cast<double>(ncp) << " vs " << static_cast<double>(q.point.ncp);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+}
+
 }  // namespace
 }  // namespace solva
