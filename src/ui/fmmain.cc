@@ -174,7 +174,8 @@ void fmMain::UpdateProgress() {
     QString text;
     long double part = 0.0L;  // of the step running: the reduction's share done
     if (method < 0) {
-      text = QStringLiteral("Исследование: точка %1 из %2").arg(done).arg(total);
+      const int points = studyJob_->points.load();
+      text = QStringLiteral("Исследование: точка %1 из %2").arg(done < points ? done : points).arg(points);
     } else {
       text = method < kMethodCount
                  ? QStringLiteral("Исследование: метод %1 (%2 из %3)")
@@ -191,8 +192,8 @@ void fmMain::UpdateProgress() {
         part = weight * (1.0L - left * left * left);
       }
     }
-    // The bar never moves back: a reduction's share counts while it runs and
-    // again once its method is done.
+    // The bar never moves back (the share of a reduction is an estimate
+    // while it runs, and the status of the next step may start lower).
     const int value =
         total > 0 ? static_cast<int>(1000.0L * (static_cast<long double>(done) + part) / total) : 0;
     if (value > prProgress->value()) prProgress->setValue(value);

@@ -377,6 +377,7 @@ void StudyPageTest::studyJobCountsItsMethods() {
   QVERIFY(!job->A.empty());
   solva::RunStudyJob(*job);
   QCOMPARE(job->outcome, solva::StudyJob::Outcome::kFinished);
+  QCOMPARE(job->points.load(), 41);
   QVERIFY(job->total.load() > 41 + solva::kMethodCount);
   QCOMPARE(job->done.load(), job->total.load());
   QCOMPARE(job->method.load(), solva::kMethodCount - 1);

@@ -82,6 +82,7 @@ void RunStudyJob(StudyJob& job) {
     int methodWork = 0;
     for (int step = 0; step <= kMethodCount && !job.A.empty(); ++step)
       methodWork += StudyStepWeight(step, points, job.run.N);
+    job.points.store(points);
     job.total.store(points + methodWork);
     result.sweep.reserve(grid.size());
     for (long double alpha : grid) {

@@ -44,6 +44,7 @@ struct StudyJob {
   // weighed by StudyStepWeight.
   std::atomic<int> done{0};
   std::atomic<int> total{0};
+  std::atomic<int> points{0};  // the sweep's points, the first of the steps
   // The method running (its Method as an int), kMethodCount for the Picard
   // plot, -1 before the methods; the part of its weight that its own
   // reduction takes (0 without one), shown as the reduction goes on.
