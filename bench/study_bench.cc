@@ -19,6 +19,7 @@
 #include "solver/stabilizer.h"
 #include "study/alfa_curve.h"
 #include "study/noise.h"
+#include "testing/solved_model.h"
 
 namespace solva {
 namespace {
@@ -26,37 +27,10 @@ namespace {
 // The default problem of the window on an N x M grid, with noise of the
 // right-hand side from seed 1, solved once by REGSOL (a few seconds at
 // n = 1000) and kept for every run of the benchmarks.
-struct Solved {
-  long double a = 0.0L, b = 1.0L, c = -2.0L, d = 2.0L;
-  long double DL = 1e-8L, H = 1e-10L, C1 = 1.001L, C2 = 1e11L;
-  long double ALFA = 0.0004L, ALP = 0.0004L, AN2 = 0.0L, AMU = 0.0L;
-  int N, M, IERR = -1;
-  RealVector U0, U, Z0, Z, WORK;
-
-  Solved(int n, int m)
-      : N(n), M(m), U0(m), U(m), Z0(n), Z(n), WORK(RegsolWorkLength(n, m)) {
-    const long double HS = (b - a) / (N - 1.0L), HX = (d - c) / (M - 1.0L);
-    RealVector A(static_cast<std::int64_t>(M) * N);
-    FpClear();
-    OPMATR(A, a, b, c, d, N, M);
-    TABFUN(Z0, Z01, N, a, HS);
-    MATVEC(A, Z0, U0, N, M);
-    NoiseReport noise;
-    RightHandSideNoise(1, DL, HX, M, U0, U, noise);
-    REGSOL(U, A, HS, HX, N, M, Z, AN2, DL, H, C1, 1000, ALFA, WORK, RegsolWorkLength(N, M), IERR,
-           AMU, C2, ALP, 1e-11L);
-  }
-
-  RegsolRun Run() const {
-    return RegsolRun{.WORK = WORK, .N = N, .M = M, .HS = (b - a) / (N - 1.0L),
-                     .HX = (d - c) / (M - 1.0L), .DL = DL,
-                     .H = H, .C1 = C1, .C2 = C2, .AMU = AMU, .ALFA = ALFA, .IERR = IERR,
-                     .Z0 = Z0};
-  }
-};
+using Solved = test::NoisySolvedModel;
 
 const Solved& Thousand() {
-  static const std::unique_ptr<Solved> solved = std::make_unique<Solved>(1000, 1000);
+  static const std::unique_ptr<Solved> solved = std::make_unique<Solved>(1000, 1000, 1e-8L, 1);
   return *solved;
 }
 
@@ -148,11 +122,11 @@ BENCHMARK(BM_StudyTrial)->ArgName("withError")->Arg(0)->Arg(1)->Unit(benchmark::
 // The noise of the right-hand side and of the operator at n = m = 1000.
 void BM_RightHandSideNoise(benchmark::State& state) {
   const Solved& s = Thousand();
-  RealVector U(s.M);
+  RealVector U(s.p.M);
   NoiseReport report;
   for (auto _ : state) {
     FpClear();
-    RightHandSideNoise(1, s.DL, 4.0L / (s.M - 1.0L), s.M, s.U0, U, report);
+    RightHandSideNoise(1, s.s.DL, s.p.HX, s.p.M, s.p.U0, U, report);
     benchmark::DoNotOptimize(U.view().data());
   }
 }

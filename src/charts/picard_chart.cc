@@ -13,6 +13,21 @@
 
 namespace solva {
 
+namespace {
+
+// The log axis over [lo, hi] (0 < lo <= hi) widened to whole steps, a tick
+// every few decades, at most about five of them (a short chart elides
+// crowded labels).
+void SpanDecades(QLogValueAxis& y, double lo, double hi) {
+  const double decades = std::log10(hi / lo) + 1.0;
+  const double step = std::ceil(decades / 5.0);
+  y.setBase(std::pow(10.0, step));
+  y.setRange(std::pow(10.0, step * std::floor(std::log10(lo) / step)),
+             std::pow(10.0, step * std::ceil(std::log10(hi) / step)));
+}
+
+}  // namespace
+
 QChart* BuildPicardChart(const std::vector<PicardRow>& rows) {
   FpFlagsKeeper keep;
   auto* chart = new QChart;
@@ -54,16 +69,7 @@ QChart* BuildPicardChart(const std::vector<PicardRow>& rows) {
   }
   x->setRange(1.0, rows.empty() ? 2.0 : static_cast<double>(rows.size()));
   y->setTitleText(QStringLiteral("σ, |uᵀU|, отношение"));
-  if (any) {
-    // A tick every few decades, at most about five of them (a short chart
-    // elides crowded labels).
-    const double decades = std::log10(hi / lo) + 1.0;
-    const double step = std::ceil(decades / 5.0);
-    y->setBase(std::pow(10.0, step));
-    const double bottom = std::pow(10.0, step * std::floor(std::log10(lo) / step));
-    const double top = std::pow(10.0, step * std::ceil(std::log10(hi) / step));
-    y->setRange(bottom, top);
-  }
+  if (any) SpanDecades(*y, lo, hi);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QLineSeries* s : series) {
@@ -126,11 +132,7 @@ QChart* BuildMethodCurveChart(const MethodResult& method) {
     series.push_back(s);
   }
   if (any) {
-    const double decades = std::log10(hi / lo) + 1.0;
-    const double step = std::ceil(decades / 5.0);
-    y->setBase(std::pow(10.0, step));
-    y->setRange(std::pow(10.0, step * std::floor(std::log10(lo) / step)),
-                std::pow(10.0, step * std::ceil(std::log10(hi) / step)));
+    SpanDecades(*y, lo, hi);
     x->setRange(xlo, xhi > xlo ? xhi : xlo * 10.0);
   }
   chart->addAxis(x, Qt::AlignBottom);

@@ -169,22 +169,30 @@ void AttachHover(QXYSeries* series, const QStringList& texts) {
   });
 }
 
-// A curve of the sweep against ALFA (or, with `x`, of another quantity),
-// its points' hover texts with it.
-QLineSeries* SweepCurve(const StudyResult& study, const QString& name, QPen pen,
-                        double (*y)(const AlfaPoint&), double (*x)(const AlfaPoint&)) {
+// A curve of `points`, y against x, with each point's hover text (`text`);
+// a point with a value that is not positive is left out.
+template <typename Point, typename Text>
+QLineSeries* PointCurve(const std::vector<Point>& points, const QString& name, QPen pen,
+                        double (*y)(const Point&), double (*x)(const Point&), Text text) {
   auto* series = new QLineSeries;
   series->setName(name);
   series->setPen(pen);
   QStringList texts;
-  for (const AlfaPoint& p : study.sweep) {
+  for (const Point& p : points) {
     const double px = x(p), py = y(p);
     if (!Positive(px) || !Positive(py)) continue;
     series->append(px, py);
-    texts << PointText(p);
+    texts << text(p);
   }
   AttachHover(series, texts);
   return series;
+}
+
+// A curve of the sweep against ALFA (or, with `x`, of another quantity),
+// its points' hover texts with it.
+QLineSeries* SweepCurve(const StudyResult& study, const QString& name, QPen pen,
+                        double (*y)(const AlfaPoint&), double (*x)(const AlfaPoint&)) {
+  return PointCurve(study.sweep, name, pen, y, x, PointText);
 }
 
 double AlphaOf(const AlfaPoint& p) { return Shown(p.alpha); }
@@ -459,22 +467,11 @@ double MethodErrorOf(const MethodPoint& p) { return p.hasError ? Shown(p.error *
 double MethodGcvOf(const MethodPoint& p) { return Shown(p.gcv); }
 
 // A curve of the method over its parameter (or, with `x`, of another
-// quantity). On the linear axis of a count the parameter itself needs no
-// positive value; every y does (a logarithmic axis).
+// quantity), its points' hover texts with it.
 QLineSeries* MethodCurve(const MethodResult& method, const QString& name, QPen pen,
                          double (*y)(const MethodPoint&), double (*x)(const MethodPoint&)) {
-  auto* series = new QLineSeries;
-  series->setName(name);
-  series->setPen(pen);
-  QStringList texts;
-  for (const MethodPoint& p : method.curve) {
-    const double px = x(p), py = y(p);
-    if (!Positive(px) || !Positive(py)) continue;
-    series->append(px, py);
-    texts << MethodPointText(method.method, p);
-  }
-  AttachHover(series, texts);
-  return series;
+  return PointCurve(method.curve, name, pen, y, x,
+                    [&method](const MethodPoint& p) { return MethodPointText(method.method, p); });
 }
 
 QScatterSeries* MethodRuleMarker(Method method, const MethodRuleResult& r, double x, double y) {

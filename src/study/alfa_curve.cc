@@ -336,6 +336,10 @@ void BackTransformColumns(RealView A, RealView SD, RealView SE, RealView SF, int
   const std::vector<ExactPair> pairs =
       count > 1 && n > 2 ? SplitReflectionRows(A, n) : std::vector<ExactPair>();
   const PairRows rows{pairs.data(), n};
+  // The caller's progress, for the checkpoint after each block on whichever
+  // thread runs it (the current progress is the caller thread's own); a stop
+  // thrown on a worker reaches the caller through ParallelFor.
+  Progress* const progress = CurrentProgress();
   // The blocks are independent: they run on ThreadCount() threads.
   ParallelFor(0, blocks, kBackBlock * n * n, [&](std::int64_t blo, std::int64_t bhi) {
   for (std::int64_t blk = blo; blk < bhi; ++blk) {
@@ -395,7 +399,7 @@ void BackTransformColumns(RealView A, RealView SD, RealView SE, RealView SF, int
         STBSOL2(X.tail(col * n + 1), SD, SE, SF, Z.tail(col * n + 1), N);
       }
     }
-    Checkpoint(CalcPhase::kStudy);
+    if (progress != nullptr) CheckpointSlow(progress, CalcPhase::kStudy, 0, 0);
   }
   });
 }

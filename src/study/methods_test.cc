@@ -15,6 +15,7 @@
 #include "solver/regsol.h"
 #include "solver/stabilizer.h"
 #include "study/noise.h"
+#include "testing/solved_model.h"
 
 namespace solva {
 namespace {
@@ -24,33 +25,19 @@ using Vector = Eigen::Matrix<long double, Eigen::Dynamic, 1>;
 
 // The model problem with noise of level DL (seed 1), solved by REGSOL; the
 // operator and the right-hand side kept for the methods.
-struct Solved {
+struct Solved : test::NoisySolvedModel {
+  // Short names for the problem's sizes, steps and vectors.
   int N, M;
-  long double a = 0.0L, b = 1.0L, c = -2.0L, d = 2.0L, DL;
   long double HS, HX;
-  RealVector A, U, Z0, Z, WORK;
-  long double AN2 = 0.0L, ALFA = 0.0004L, AMU = 0.0L, ALP = 0.0004L;
-  int IERR = -1;
+  const RealVector& A;
+  const RealVector& Z0;
 
   Solved(int n, int m, long double dl)
-      : N(n), M(m), DL(dl), HS(1.0L / (n - 1.0L)), HX(4.0L / (m - 1.0L)),
-        A(static_cast<std::int64_t>(m) * n), U(m), Z0(n), Z(n), WORK(RegsolWorkLength(n, m)) {
-    RealVector U0(M);
-    FpClear();
-    OPMATR(A, a, b, c, d, N, M);
-    TABFUN(Z0, Z01, N, a, HS);
-    MATVEC(A, Z0, U0, N, M);
-    NoiseReport noise;
-    RightHandSideNoise(1, DL, HX, M, U0, U, noise);
-    REGSOL(U, A, HS, HX, N, M, Z, AN2, DL, 1e-10L, 1.001L, 1000, ALFA, WORK,
-           RegsolWorkLength(N, M), IERR, AMU, 1e11L, ALP, 1e-11L);
-  }
+      : NoisySolvedModel(n, m, dl, 1), N(n), M(m), HS(p.HS), HX(p.HX), A(p.A), Z0(p.Z0) {}
 
   MethodsInput Input() const {
     MethodsInput in;
-    in.run = RegsolRun{.WORK = WORK, .N = N, .M = M, .HS = HS, .HX = HX,
-                       .DL = DL, .H = 1e-10L, .C1 = 1.001L, .C2 = 1e11L, .AMU = AMU,
-                       .ALFA = ALFA, .IERR = IERR, .Z0 = Z0, .SF = RealView()};
+    in.run = Run();
     in.A = A;
     in.U = U;
     return in;

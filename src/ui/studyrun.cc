@@ -86,16 +86,16 @@ void RunStudyJob(StudyJob& job) {
     job.total.store(points + methodWork);
     result.sweep.reserve(grid.size());
     for (long double alpha : grid) {
-      if (job.cancel.load()) throw Cancelled();
+      if (job.progress.CancelRequested()) throw Cancelled();
       // The way back to the s grid only where there is an error to tell.
       result.sweep.push_back(study.Evaluate(alpha, job.run.Z0.data() != nullptr));
       job.done.fetch_add(1);
     }
-    if (job.cancel.load()) throw Cancelled();
+    if (job.progress.CancelRequested()) throw Cancelled();
     result.rules = ChooseAlfa(study, result.sweep, job.options.tolerance);
     const int N = job.run.N;
     for (const RuleResult& rule : result.rules) {
-      if (job.cancel.load()) throw Cancelled();
+      if (job.progress.CancelRequested()) throw Cancelled();
       study.Evaluate(rule.point.alpha, true);
       job.view.ruleZ.emplace_back(study.Z().view().data(), study.Z().view().data() + N);
     }
@@ -107,7 +107,7 @@ void RunStudyJob(StudyJob& job) {
       methods.picard = RunMethods(input, {}, job.options, true).picard;
       job.done.fetch_add(StudyStepWeight(kMethodCount, points, N));
       for (int m = 0; m < kMethodCount; ++m) {
-        if (job.cancel.load()) throw Cancelled();
+        if (job.progress.CancelRequested()) throw Cancelled();
         const bool reduces = m == static_cast<int>(Method::kTikhonov0) ||
                              m == static_cast<int>(Method::kTikhonov2);
         job.reductionWeight.store(reduces ? ReductionWeight(N) : 0);

@@ -50,15 +50,12 @@ struct StudyJob {
   // reduction takes (0 without one), shown as the reduction goes on.
   std::atomic<int> method{-1};
   std::atomic<int> reductionWeight{0};
-  std::atomic<bool> cancel{false};
   // Current on the job's thread: its checkpoints (inside a method's
-  // reduction and sweep) stop the job and tell the reduction's step.
+  // reduction and sweep) stop the job and tell the reduction's step; the
+  // job also looks at its stop between two points and two methods.
   Progress progress;
   // Asks the job to stop at its next checkpoint.
-  void RequestStop() {
-    cancel.store(true);
-    progress.RequestCancel();
-  }
+  void RequestStop() { progress.RequestCancel(); }
   Outcome outcome = Outcome::kRunning;
   QString error;
   StudyView view;
