@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -210,7 +211,9 @@ struct RunOutcome {
 // whole or not at all), the thread is joined, and the Python error is
 // raised. A refusal or a fault of the core raises ValueError with the
 // core's message.
-void Run(const RunRequest& r, CalcState& state, bool study, const py::object& progress) {
+// The options typed that the chosen problem does not take raise ValueError
+// with the command line's messages, one line each.
+void RefuseNotApplying(const RunRequest& r) {
   std::vector<std::string> refused;
   try {
     refused = OptionsNotApplying(r.texts, r.typed);
@@ -222,6 +225,10 @@ void Run(const RunRequest& r, CalcState& state, bool study, const py::object& pr
     for (const std::string& line : refused) message += (message.empty() ? "" : "\n") + line;
     throw py::value_error(message);
   }
+}
+
+void Run(const RunRequest& r, CalcState& state, bool study, const py::object& progress) {
+  RefuseNotApplying(r);
   RunFolder folder(r.dir);
   Progress watch;
   RunOutcome outcome;
@@ -521,6 +528,72 @@ py::dict Study(const py::kwargs& kwargs) {
   return ResultDict(state);
 }
 
+// Runs `work` on a thread of its own in the state every calculation starts
+// in, the GIL released, and raises ValueError with a refusal's or a fault's
+// message. For the short steps after a run (no progress, no stop).
+void OnRunThread(const std::function<void()>& work) {
+  std::string fault;
+  {
+    py::gil_scoped_release release;
+    std::thread worker([&] {
+      FpInitThread();
+      try {
+        work();
+        FpCheck();
+      } catch (const CalcError& e) {
+        fault = e.what();
+      } catch (const std::bad_alloc&) {
+        fault = "out of memory";
+      }
+    });
+    worker.join();
+  }
+  if (!fault.empty()) throw py::value_error(fault);
+}
+
+// The M x N operator [1..M*N] (row j for the x point j) as a 2-D longdouble array.
+py::array_t<long double> MatrixArray(const RealVector& A, std::int64_t M, std::int64_t N) {
+  py::array_t<long double> flat = RealArray(&A[1], static_cast<std::size_t>(M * N));
+  return flat.reshape({static_cast<py::ssize_t>(M), static_cast<py::ssize_t>(N)});
+}
+
+// The grid first + (i-1) * step, i = 1..n, as the problems form it.
+py::array_t<long double> GridArray(long double first, long double step, std::int64_t n) {
+  std::vector<long double> g(static_cast<std::size_t>(n));
+  for (std::int64_t i = 1; i <= n; ++i)
+    g[static_cast<std::size_t>(i - 1)] = static_cast<long double>(i - 1) * step + first;
+  return RealArray(g.data(), g.size());
+}
+
+// problem(**options): the chosen problem as the run forms it (FormProblem),
+// without solving it, on a thread in the run's x87 state with the GIL
+// released.
+py::dict Problem(const py::kwargs& kwargs) {
+  const RunRequest r = ReadKeywords("problem", kwargs, {});
+  RefuseNotApplying(r);
+  std::optional<FormedProblem> formed;
+  OnRunThread([&] { formed = FormProblem(ReadRequest(r.texts)); });
+  const FormedProblem& f = *formed;
+  const ProblemVars& v = f.vars;
+  py::dict d;
+  d["name"] = ChosenProblemKind(r.texts).name;
+  d["N"] = v.N;
+  d["M"] = v.M;
+  d["HS"] = Real(v.HS);
+  d["HX"] = Real(v.HX);
+  d["DL"] = Real(v.DL);
+  d["H"] = Real(v.H);
+  d["s"] = GridArray(v.a, v.HS, v.N);
+  d["x"] = GridArray(v.c, v.HX, v.M);
+  d["A"] = MatrixArray(f.A, v.M, v.N);
+  d["A_exact"] = f.Aexact.size() > 0 ? py::object(MatrixArray(f.Aexact, v.M, v.N)) : py::none();
+  d["Z0"] = f.hasExact ? py::object(RealArray(&f.Z0[1], static_cast<std::size_t>(v.N))) : py::none();
+  d["U0"] = RealArray(&f.U0[1], static_cast<std::size_t>(v.M));
+  d["U"] = RealArray(&f.U[1], static_cast<std::size_t>(v.M));
+  d["noise"] = f.noise ? py::object(NoiseDict(*f.noise)) : py::none();
+  return d;
+}
+
 // A real argument: a str read as the command line reads a number (strtold,
 // the whole text), or a number (int, float, numpy longdouble, ...) taken
 // exactly as a longdouble.
@@ -597,12 +670,44 @@ py::dict Solve(const py::object& methodArg, const py::object& ruleArg,
     }
     throw py::value_error("rule: the study has no result for " + ruleKey);
   }
-  if (*method != Method::kTikhonov1)
-    throw py::value_error("parameter: only tikhonov1 takes a parameter (its ALFA); " + methodKey +
-                          " keeps no solution but its rules', so give it rule=");
-  const long double alfa = RealArgument("parameter", parameterArg);
+  const long double value = RealArgument("parameter", parameterArg);
+  const bool discrete = *method == Method::kTsvd || *method == Method::kCgls;
+  if (discrete) {
+    // k or the iteration count: a whole number from 1 to the curve's length.
+    if (!(value >= 1.0L) || value > 1e9L || value != truncl(value))
+      throw py::value_error("parameter: " + methodKey + " takes a whole number " +
+                            MethodParameter(*method) + " >= 1, not " + py::str(Real(value)).cast<std::string>());
+    state.studyMethods = {*method};
+    state.studyKeepSolutions = true;
+    Run(r, state, true, ProgressOf(kwargs));
+    const MethodResult* found = nullptr;
+    if (state.methods)
+      for (const MethodResult& m : state.methods->methods)
+        if (m.method == *method) found = &m;
+    if (found == nullptr) throw py::value_error("method: the study has no result for " + methodKey);
+    const std::size_t k = static_cast<std::size_t>(value);
+    if (k > found->curve.size())
+      throw py::value_error("parameter: " + methodKey + " has " + MethodParameter(*method) +
+                            " 1.." + std::to_string(found->curve.size()) + " in this run, not " +
+                            std::to_string(k));
+    const MethodPoint& p = found->curve[k - 1];
+    const std::int64_t N = state.vars.N;
+    out["rule"] = py::none();
+    out["parameter"] = Real(p.parameter);
+    out["residual"] = Real(p.residual);
+    out["norm"] = Real(p.norm);
+    out["error"] = p.hasError ? Real(p.error) : py::object(py::none());
+    out["status"] = py::none();
+    out["z"] = RealArray(&found->solutions[static_cast<std::int64_t>(k - 1) * N + 1],
+                         static_cast<std::size_t>(N));
+    return out;
+  }
+  const long double alfa = value;
   if (!(alfa > 0.0L) || alfa > LDBL_MAX)
     throw py::value_error("parameter: ALFA must be a finite number above 0");
+  // The other Tikhonov orders build their own reduction from the run's
+  // operator (as solved) and right-hand side.
+  state.keepMatrix = *method != Method::kTikhonov1;
   Run(r, state, false, ProgressOf(kwargs));
   ProblemVars& v = state.vars;
   if (v.IERR == 64 || v.IERR == 71)
@@ -614,27 +719,22 @@ py::dict Solve(const py::object& methodArg, const py::object& ruleArg,
                       .Z0 = state.hasExact ? v.Z0.view() : RealView(), .SF = RealView()};
   AlfaPoint p;
   std::vector<long double> Z;
-  std::string fault;
-  {
-    // On a thread of its own in the state every calculation starts in.
-    py::gil_scoped_release release;
-    std::thread worker([&] {
-      FpInitThread();
-      try {
-        AlfaStudy study(run);
-        p = study.Evaluate(alfa, true);
-        FpCheck();
-        const RealVector& z = study.Z();
-        Z.assign(&z[1], &z[1] + v.N);
-      } catch (const CalcError& e) {
-        fault = e.what();
-      } catch (const std::bad_alloc&) {
-        fault = "out of memory";
-      }
-    });
-    worker.join();
-  }
-  if (!fault.empty()) throw py::value_error(fault);
+  OnRunThread([&] {
+    RealVector WORK, SF;
+    RegsolRun own = run;
+    if (*method != Method::kTikhonov1) {
+      const MethodsInput input{.run = run, .A = state.A,
+                               .U = state.Unoisy.size() > 0 ? RealView(state.Unoisy) : RealView(v.U0)};
+      WORK = TikhonovWorkspace(input, *method == Method::kTikhonov0 ? 0 : 2, SF);
+      own.WORK = WORK;
+      own.SF = SF;
+    }
+    AlfaStudy study(own);
+    p = study.Evaluate(alfa, true);
+    FpCheck();
+    const RealVector& z = study.Z();
+    Z.assign(&z[1], &z[1] + v.N);
+  });
   out["rule"] = py::none();
   out["parameter"] = Real(p.alpha);
   out["residual"] = Real(p.residual);
@@ -731,6 +831,7 @@ PYBIND11_MODULE(_solva, m) {
         py::arg("parameter") = py::none(),
         "One method's solution by a rule or (tikhonov1) at a given ALFA; keywords as study's.");
   m.def("problems", &solva::Problems, "The table of problems.");
+  m.def("problem", &solva::Problem, "The chosen problem formed as the run forms it, not solved.");
   m.def("methods", &solva::Methods, "The regularization methods.");
   m.def("rules", &solva::Rules, "The parameter-choice rules.");
   m.def("write_matrix_market", &solva::WriteMatrixFile, py::arg("path"), py::arg("values"),

@@ -212,7 +212,60 @@ void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir,
   request.study.run = request.study.run || study;
   request.study.methods = state.studyMethods;
   request.study.picard = state.studyPicard;
+  request.study.options.keepSolutions = state.studyKeepSolutions;
   DOCALC(request, state, dir, progress);
+}
+
+FormedProblem FormProblem(const CalcRequest& request) {
+  FormedProblem out;
+  ProblemVars& p = out.vars;
+  ApplyParams(request.params, p);
+  const PreparedProblem problem = PrepareRequest(request, p);
+  CheckRequestStudy(request);
+  const std::int64_t N = p.N, M = p.M;
+  // The run's own need less its work array and the Gauss step, plus the
+  // exact operator kept beside a disturbed one.
+  CalcRequest bare = request;
+  bare.study = StudyRequest();
+  unsigned __int128 need = MemoryNeed(p, 0, bare);
+  if (request.noise.op) need += static_cast<unsigned __int128>(N * M) * sizeof(long double);
+  if (need > MemoryLimitBytes())
+    throw CalcError("Задача с n=" + IntToStr(N) + ", m=" + IntToStr(M) + " требует " +
+                    Megabytes(need) + " МБ памяти, а допустимо не более " +
+                    Megabytes(MemoryLimitBytes()) + " МБ (половина физической памяти): уменьшите n или m");
+  try {
+    out.A = RealVector(N * M);
+    out.Z0 = RealVector(N);
+    out.U0 = RealVector(M);
+    out.U = RealVector(M);
+  } catch (const std::bad_alloc&) {
+    throw CalcError(OutOfMemory(p));
+  }
+  for (std::int64_t i = 1; i <= N; ++i) out.Z0[i] = 0.0L;
+  problem.form(p, out.A, out.Z0, out.U0);
+  FpCheck();
+  out.hasExact = problem.hasExact;
+  const RunNoise& noise = request.noise;
+  NoiseReport report;
+  report.seed = noise.seed;
+  if (noise.op) {
+    try {
+      out.Aexact = RealVector(N * M);
+    } catch (const std::bad_alloc&) {
+      throw CalcError(OutOfMemory(p));
+    }
+    std::copy(out.A.view().data(), out.A.view().data() + N * M, out.Aexact.view().data());
+    OperatorNoise(noise.seed, p.H, p.HS, p.HX, p.N, p.M, out.A, report);
+    FpCheck();
+  }
+  if (noise.rhs) {
+    RightHandSideNoise(noise.seed, p.DL, p.HX, p.M, out.U0, out.U, report);
+    FpCheck();
+  } else {
+    std::copy(out.U0.view().data(), out.U0.view().data() + M, out.U.view().data());
+  }
+  if (noise.rhs || noise.op) out.noise = report;
+  return out;
 }
 
 }  // namespace solva

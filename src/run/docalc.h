@@ -56,6 +56,9 @@ struct CalcState {
   // the study and leaves the result in `methods`.
   std::vector<Method> studyMethods;
   bool studyPicard = false;
+  // Set with studyMethods: tsvd and cgls keep every point's solution
+  // (StudyOptions::keepSolutions).
+  bool studyKeepSolutions = false;
   std::optional<MethodsResult> methods;
 };
 
@@ -102,6 +105,27 @@ void DOCALC(const CalcRequest& request, CalcState& state, const std::string& dir
 // report and changes nothing else.
 void DOCALC(const ParamTexts& texts, CalcState& state, const std::string& dir = ".",
             Progress* progress = nullptr, bool study = false);
+
+// The chosen problem of a request as the run forms it, without solving it:
+// its grids, the operator, the exact solution and the right-hand side, and
+// the noise as the run adds it (the same values to the bit).
+struct FormedProblem {
+  ProblemVars vars;   // the scalars: a..d, N, M, HS, HX, DL, H, ... (no vectors)
+  RealVector A;       // [1..M*N] the operator the run solves with (A + E with operator noise)
+  RealVector Aexact;  // [1..M*N] the operator without its noise; empty without operator noise
+  RealVector Z0;      // [1..N] the exact solution (zeros when hasExact is false)
+  RealVector U0;      // [1..M] the exact right-hand side
+  RealVector U;       // [1..M] the right-hand side the run solves (U0 + e with noise)
+  bool hasExact = true;
+  std::optional<NoiseReport> noise;  // with a noise seed
+};
+
+// FormProblem: the request's problem checked and formed as DOCALC forms it
+// (PrepareRequest, the problem's form, OperatorNoise, RightHandSideNoise),
+// nothing written. Throws CalcError (a refusal, a size beyond half the
+// physical memory) or FpFault. The caller clears the floating-point flags
+// and runs it in the run's x87 state.
+FormedProblem FormProblem(const CalcRequest& request);
 
 }  // namespace solva
 

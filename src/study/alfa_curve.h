@@ -268,6 +268,9 @@ RuleResult RefineMinimum(AlfaStudy& study, const std::vector<AlfaPoint>& sweep,
 struct StudyOptions {
   SweepRange range;
   long double tolerance = 1e-7L;  // on log10 ALFA: ALFA to a relative 2.3e-7
+  // tsvd and cgls: keep the solution of every point of the curve
+  // (MethodResult::solutions), not only the rules' (N reals a point).
+  bool keepSolutions = false;
 };
 
 struct StudyResult {

@@ -1072,9 +1072,10 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
           out.curve.push_back(m);
         }
         FpCheck();
-        const RealVector Z = DiscreteErrors(input, red, X, out);
+        RealVector Z = DiscreteErrors(input, red, X, out);
         DiscreteRules(out, sqrtl(input.run.DL), input.run.Z0.data() != nullptr);
         KeepRuleSolutions(out, Z, N);
+        if (options.keepSolutions) out.solutions = std::move(Z);
         result.methods.push_back(std::move(out));
         break;
       }
@@ -1103,9 +1104,10 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
           out.curve.push_back(m);
         }
         FpCheck();
-        const RealVector Z = DiscreteErrors(input, red, cg.X, out);
+        RealVector Z = DiscreteErrors(input, red, cg.X, out);
         DiscreteRules(out, sqrtl(input.run.DL), input.run.Z0.data() != nullptr);
         KeepRuleSolutions(out, Z, N);
+        if (options.keepSolutions) out.solutions = std::move(Z);
         result.methods.push_back(std::move(out));
         break;
       }

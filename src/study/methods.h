@@ -97,6 +97,9 @@ struct MethodResult {
   Method method = Method::kTikhonov1;
   std::vector<MethodPoint> curve;        // ascending parameter
   std::vector<MethodRuleResult> rules;   // kMethodRuleCount, in the order of the registry
+  // With StudyOptions::keepSolutions, tsvd and cgls: the solution of curve
+  // point k (1-based) on the s grid at (k-1)*N + 1 .. k*N; else empty.
+  RealVector solutions;
 };
 
 // One row of the Picard plot: the singular value sigma_i of the W2^1

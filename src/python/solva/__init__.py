@@ -17,8 +17,12 @@ A refused input (a value the core cannot use, an option the chosen problem
 does not take, a floating-point fault of the calculation) raises
 ``ValueError`` with the core's message; an unknown keyword ``TypeError``.
 
-Your own matrix, right-hand side and exact solution come in through
-``from_arrays``, whose result ``calculate`` and ``study`` take as ``data``.
+A problem is named by its key (``"model"``, ``"shaw"``, ... from
+``problems()``) or made by ``problem(name, ...)``, which also gives its
+arrays (A, U0, Z0, the grids, the noisy right-hand side); your own matrix,
+right-hand side and exact solution come in through ``from_arrays``.
+``calculate``, ``study`` and ``solve`` take any of these as their first
+argument, ``problem``.
 
 A calculation runs on a thread of its own while the calling thread waits
 without the interpreter's lock. Ctrl-C (or any Python signal handler that
@@ -40,8 +44,8 @@ from typing import Any, Callable, Iterable, Optional
 
 from . import _solva
 
-__all__ = ["calculate", "study", "solve", "from_arrays", "ArrayData", "problems", "methods", "rules",
-           "defaults", "as_float64"]
+__all__ = ["calculate", "study", "solve", "problem", "Problem", "from_arrays", "ArrayData",
+           "problems", "methods", "rules", "defaults", "as_float64"]
 
 # The keywords a ``from_arrays`` data set fills in itself.
 _DATA_KEYWORDS = ("problem", "matrix", "rhs_file", "exact_file")
@@ -90,6 +94,82 @@ class ArrayData:
         return f"<solva.ArrayData M={M} N={N} z0={'yes' if self.z0 is not None else 'no'}>"
 
 
+class Problem:
+    """A problem as the run forms it, made by ``problem(name, ...)``.
+
+    Attributes: ``name``; ``options`` (the keywords it was made with, used
+    again by ``calculate``, ``study`` and ``solve``); ``N`` and ``M`` (the
+    points of the s and x grids); ``s`` and ``x`` (the grids,
+    ``s[i] = a + i*HS``); ``HS`` and ``HX`` (their steps); ``DL`` and ``H``
+    (the error levels, squares, as the solver takes them); ``A`` (M x N, the
+    operator the run solves with: with ``operator_noise`` the disturbed
+    ``A + E``); ``A_exact`` (the operator without its noise, or None without
+    operator noise); ``Z0`` (the exact solution, or None when the problem
+    has none); ``U0`` (the exact right-hand side) and ``U`` (the one the run
+    solves: ``U0 + e`` with a ``noise_seed``, else equal to ``U0``);
+    ``noise`` (the noise report, as ``calculate``'s, or None).
+
+    The arrays are read-only, ``numpy.longdouble`` (the run's 80-bit values
+    exactly) or, made with ``dtype=numpy.float64``, rounded to doubles;
+    ``as_float64()`` gives a float64 copy. Noise is drawn as the run draws
+    it: the same seed gives the same bits here, in ``calculate`` and in
+    ``solva-cli``.
+    """
+
+    _ARRAYS = ("s", "x", "A", "A_exact", "Z0", "U0", "U")
+
+    def __init__(self, fields: dict, options: dict, dtype: Any) -> None:
+        import numpy as np
+
+        self.options = dict(options)
+        self.dtype = np.dtype(dtype)
+        for key, value in fields.items():
+            if key in self._ARRAYS and value is not None:
+                value = np.array(value, dtype=self.dtype, copy=True)
+                value.flags.writeable = False
+            setattr(self, key, value)
+
+    def as_float64(self) -> "Problem":
+        """A copy with every array in float64 (rounded to nearest)."""
+        import numpy as np
+
+        fields = {key: getattr(self, key) for key in
+                  ("name", "N", "M", "HS", "HX", "DL", "H", "noise") + self._ARRAYS}
+        return Problem(fields, self.options, np.float64)
+
+    def __repr__(self) -> str:
+        return (f"<solva.Problem {self.name} N={self.N} M={self.M} "
+                f"z0={'yes' if self.Z0 is not None else 'no'} "
+                f"noise={'yes' if self.noise is not None else 'no'} dtype={self.dtype}>")
+
+
+def problem(name: str = "model", *, dtype: Any = None, **options: Any) -> Problem:
+    """The problem ``name`` (a key of ``problems()``) formed as the run
+    forms it, without solving it: its grids, operator, exact solution and
+    right-hand sides as arrays (see ``Problem``).
+
+    ``options`` are the calculation's keywords (``n``, ``m``, ``z0``,
+    ``de``, ``h``, ``noise_seed``, ``operator_noise``, ``kernel``, ...);
+    those the problem does not take, and values it refuses, raise
+    ``ValueError`` with the command line's message. ``dtype``:
+    ``numpy.longdouble`` (the default) or ``numpy.float64``. The result can
+    be passed to ``calculate``, ``study`` and ``solve``, which solve it with
+    the same options (and any given beside it).
+    """
+    import numpy as np
+
+    if dtype is None:
+        dtype = np.longdouble
+    if np.dtype(dtype) not in (np.dtype(np.longdouble), np.dtype(np.float64)):
+        raise ValueError(f"dtype: takes numpy.longdouble or numpy.float64, not {np.dtype(dtype)}")
+    if "problem" in options:
+        raise TypeError("problem() takes the problem's name as its first argument")
+    if not isinstance(name, str):
+        raise TypeError("name: takes a problem's key (str), see solva.problems()")
+    options = {"problem": name, **options}
+    return Problem(_solva.problem(**options), options, dtype)
+
+
 def from_arrays(A: Any, u: Any, z0: Any = None, **options: Any) -> ArrayData:
     """The problem "data" on your own arrays: ``A`` (M x N), ``u`` (M) and,
     when known, the exact solution ``z0`` (N), any floating-point dtype
@@ -117,7 +197,24 @@ def from_arrays(A: Any, u: Any, z0: Any = None, **options: Any) -> ArrayData:
     return ArrayData(a, rhs, exact, options)
 
 
-def _run(function: Callable[..., dict], data: Optional[ArrayData], options: dict) -> dict:
+def _run(function: Callable[..., dict], problem: Any, data: Optional[ArrayData],
+         options: dict) -> dict:
+    if problem is not None and data is not None:
+        raise TypeError("give the problem or data=, not both")
+    if isinstance(problem, ArrayData):
+        problem, data = None, problem
+    if isinstance(problem, Problem):
+        for key in options:
+            if key in problem.options and key != "progress":
+                raise TypeError(f"{key} is set by the problem; make it with solva.problem(..., {key}=...)")
+        options = {**problem.options, **options}
+    elif isinstance(problem, str):
+        if "problem" in options:
+            raise TypeError("the problem is given twice")
+        options = {"problem": problem, **options}
+    elif problem is not None:
+        raise TypeError("problem: takes a problem's key (str), solva.problem() or "
+                        "solva.from_arrays()")
     if data is None:
         return function(**options)
     if not isinstance(data, ArrayData):
@@ -137,9 +234,13 @@ def _run(function: Callable[..., dict], data: Optional[ArrayData], options: dict
         return function(problem="data", **files, **merged)
 
 
-def calculate(data: Optional[ArrayData] = None, *,
+def calculate(problem: Any = None, *, data: Optional[ArrayData] = None,
               progress: Optional[Callable[[float, str], Any]] = None, **options: Any) -> dict:
     """One calculation, as ``solva-cli`` runs it with the same options.
+
+    ``problem``: a problem's key (``"shaw"``), a ``problem()`` or a
+    ``from_arrays()`` result, or None for the ``problem=`` keyword's (the
+    model problem by default).
 
     Returns a dict with the members of the command line's JSON:
     ``problem``, ``N``, ``M``, ``IERR``, ``ALFA``, ``AN2``, ``AMU``, ``ALP``,
@@ -157,13 +258,16 @@ def calculate(data: Optional[ArrayData] = None, *,
     "data". ``progress``: called as ``progress(fraction, text)`` while the
     run goes on. Ctrl-C stops the run and raises ``KeyboardInterrupt``.
     """
-    return _run(_solva.calculate, data, {"progress": progress, **options})
+    return _run(_solva.calculate, problem, data, {"progress": progress, **options})
 
 
-def study(methods: Iterable[str] | str | None = ("tikhonov1",), data: Optional[ArrayData] = None,
-          *, progress: Optional[Callable[[float, str], Any]] = None, picard: bool = False,
+def study(problem: Any = None, methods: Iterable[str] | str | None = ("tikhonov1",), *,
+          data: Optional[ArrayData] = None,
+          progress: Optional[Callable[[float, str], Any]] = None, picard: bool = False,
           **options: Any) -> dict:
     """A calculation with its study of the regularization parameter.
+
+    ``problem`` as for ``calculate``.
 
     ``methods``: the methods set side by side (keys of ``methods()``, or one
     comma-separated str); empty for the plain study only. Returns what
@@ -186,25 +290,29 @@ def study(methods: Iterable[str] | str | None = ("tikhonov1",), data: Optional[A
     """
     if methods is None:
         methods = ()
-    return _run(_solva.study, data,
+    return _run(_solva.study, problem, data,
                 {"methods": methods, "progress": progress, "picard": picard, **options})
 
 
-def solve(method: str, rule: Optional[str] = None, parameter: Any = None, *,
+def solve(problem: Any, method: str, rule: Optional[str] = None, parameter: Any = None, *,
           data: Optional[ArrayData] = None,
           progress: Optional[Callable[[float, str], Any]] = None, **options: Any) -> dict:
-    """One method's solution, by a rule or at a given parameter.
+    """One method's solution of ``problem``, by a rule or at a given parameter.
 
-    ``method``: a key of ``methods()``. Give exactly one of:
+    ``problem`` as for ``calculate``; ``method``: a key of ``methods()``.
+    Give exactly one of:
 
     * ``rule``: a key of ``rules()`` defined for the method. The study runs
-      with that method alone (as ``study([method], ...)``) and the rule's
-      choice is returned, the same values as that study's rule to the bit.
-    * ``parameter``: ALFA (a number, a ``numpy.longdouble`` or a str), for
-      ``tikhonov1`` only: the run's own Tikhonov solution at that ALFA,
-      evaluated on the run's reduction as the solver's own trial (at the
-      run's ALFA it is the calculation's ``Z`` to the bit). The other
-      methods keep no solution but their rules', so they take ``rule`` only.
+      with that method alone (as ``study(problem, [method], ...)``) and the
+      rule's choice is returned, the same values as that study's rule to the
+      bit.
+    * ``parameter``: the method's parameter. For the Tikhonov methods ALFA
+      (a number, a ``numpy.longdouble`` or a str): the solution at that ALFA
+      evaluated on the method's reduction as the study evaluates its trials
+      (for ``tikhonov1`` at the run's ALFA the calculation's ``Z`` to the
+      bit). For ``tsvd`` the number k of singular values kept, for ``cgls``
+      the number of iterations (a whole number from 1 to the length of the
+      method's curve in the study): the study's point k with its solution.
 
     Returns a dict: ``method``, ``rule`` (None with ``parameter``),
     ``parameter`` (the method's ALFA, k or iteration count), ``residual``,
@@ -212,11 +320,10 @@ def solve(method: str, rule: Optional[str] = None, parameter: Any = None, *,
     rule's, None with ``parameter``) and the solution ``z`` on the s grid
     (longdouble array). An unknown method or rule, a rule not defined for
     the method, both or neither of ``rule``/``parameter``, or a
-    ``parameter`` for a method other than ``tikhonov1`` raise ``ValueError``
-    naming the argument. ``options``, ``data`` and ``progress`` as for
-    ``study``.
+    ``parameter`` out of the method's range raise ``ValueError`` naming the
+    argument. ``options``, ``data`` and ``progress`` as for ``study``.
     """
-    return _run(functools.partial(_solva.solve, method, rule, parameter), data,
+    return _run(functools.partial(_solva.solve, method, rule, parameter), problem, data,
                 {"progress": progress, **options})
 
 

@@ -100,7 +100,7 @@ class ProblemUses(TypedDict):
     formulas: bool
     files: bool
 
-class Problem(TypedDict):
+class ProblemInfo(TypedDict):
     name: str
     title: str
     formula: str
@@ -136,15 +136,38 @@ class ArrayData:
 
 def from_arrays(A: npt.ArrayLike, u: npt.ArrayLike, z0: Optional[npt.ArrayLike] = None,
                 **options: Any) -> ArrayData: ...
-def calculate(data: Optional[ArrayData] = None, *, progress: Optional[ProgressCallback] = None,
-              **options: Any) -> Result: ...
-def study(methods: Iterable[str] | str | None = ("tikhonov1",), data: Optional[ArrayData] = None,
-          *, progress: Optional[ProgressCallback] = None, picard: bool = False,
-          **options: Any) -> Result: ...
-def solve(method: str, rule: Optional[str] = None, parameter: Any = None, *,
+class Problem:
+    name: str
+    options: dict[str, Any]
+    dtype: np.dtype[Any]
+    N: int
+    M: int
+    HS: np.longdouble
+    HX: np.longdouble
+    DL: np.longdouble
+    H: np.longdouble
+    s: npt.NDArray[Any]
+    x: npt.NDArray[Any]
+    A: npt.NDArray[Any]
+    A_exact: Optional[npt.NDArray[Any]]
+    Z0: Optional[npt.NDArray[Any]]
+    U0: npt.NDArray[Any]
+    U: npt.NDArray[Any]
+    noise: Optional[Noise]
+    def as_float64(self) -> Problem: ...
+
+ProblemArg = str | Problem | ArrayData | None
+
+def problem(name: str = "model", *, dtype: Any = None, **options: Any) -> Problem: ...
+def calculate(problem: ProblemArg = None, *, data: Optional[ArrayData] = None,
+              progress: Optional[ProgressCallback] = None, **options: Any) -> Result: ...
+def study(problem: ProblemArg = None, methods: Iterable[str] | str | None = ("tikhonov1",), *,
+          data: Optional[ArrayData] = None, progress: Optional[ProgressCallback] = None,
+          picard: bool = False, **options: Any) -> Result: ...
+def solve(problem: ProblemArg, method: str, rule: Optional[str] = None, parameter: Any = None, *,
           data: Optional[ArrayData] = None, progress: Optional[ProgressCallback] = None,
           **options: Any) -> Solution: ...
-def problems() -> list[Problem]: ...
+def problems() -> list[ProblemInfo]: ...
 def methods() -> list[MethodInfo]: ...
 def rules() -> list[RuleInfo]: ...
 def defaults() -> dict[str, Any]: ...

@@ -38,6 +38,13 @@ def run_cli(tmp_path, options, *extra):
                           capture_output=True, text=True, check=False)
 
 
+def split_problem(options):
+    """The problem's name (or None) and the other keywords, for the functions
+    that take the problem as their first argument."""
+    rest = dict(options)
+    return rest.pop("problem", None), rest
+
+
 def parse_real(text):
     return np.longdouble(text)
 
@@ -468,7 +475,8 @@ SOLVE_BY_RULE = [
 
 @pytest.mark.parametrize("method, rule, options", SOLVE_BY_RULE)
 def test_solve_by_a_rule_equals_the_study(method, rule, options):
-    solution = solva.solve(method, rule=rule, **options)
+    name, rest = split_problem(options)
+    solution = solva.solve(name, method, rule=rule, **rest)
     chosen = solva.study(methods=[method], **options)["study"]["methods"][method]["rules"][rule]
 
     assert solution["method"] == method and solution["rule"] == rule
@@ -491,7 +499,8 @@ SOLVE_AT_ALFA = [
 def test_solve_at_the_runs_alfa_gives_its_z(options, given):
     run = solva.calculate(**options)
     assert run["IERR"] in (0, 1)
-    solution = solva.solve("tikhonov1", parameter=given(run["ALFA"]), **options)
+    name, rest = split_problem(options)
+    solution = solva.solve(name, "tikhonov1", parameter=given(run["ALFA"]), **rest)
 
     assert solution["method"] == "tikhonov1" and solution["rule"] is None
     same_real(solution["parameter"], run["ALFA"])
@@ -500,7 +509,7 @@ def test_solve_at_the_runs_alfa_gives_its_z(options, given):
     assert solution["error"] is not None and solution["residual"] > 0 and solution["norm"] > 0
 
     # Another ALFA gives another solution, ten times the ALFA a smaller norm.
-    other = solva.solve("tikhonov1", parameter=run["ALFA"] * 10, **options)
+    other = solva.solve(name, "tikhonov1", parameter=run["ALFA"] * 10, **rest)
     assert other["norm"] < solution["norm"] and bits(other["z"]) != bits(run["Z"])
 
 
@@ -513,8 +522,10 @@ SOLVE_REFUSALS = [
     pytest.param(("tsvd",), {}, "rule, parameter: ", id="neither"),
     pytest.param(("tikhonov1",), {"rule": "gcv", "parameter": 1e-6}, "rule, parameter: ",
                  id="both"),
-    pytest.param(("tsvd",), {"parameter": 3}, "parameter: ", id="tsvd-parameter"),
-    pytest.param(("tikhonov0",), {"parameter": 1e-6}, "parameter: ", id="tikhonov0-parameter"),
+    pytest.param(("tsvd",), {"parameter": 0}, "parameter: ", id="tsvd-k-zero"),
+    pytest.param(("cgls",), {"parameter": 2.5}, "parameter: ", id="cgls-not-whole"),
+    pytest.param(("tsvd",), {"parameter": 100000}, "parameter: ", id="tsvd-k-beyond-the-curve"),
+    pytest.param(("tikhonov0",), {"parameter": 0}, "parameter: ", id="tikhonov0-alfa-zero"),
     pytest.param(("tikhonov1",), {"parameter": -1e-6}, "parameter: ", id="negative-alfa"),
     pytest.param(("tikhonov1",), {"parameter": "x"}, "parameter: ", id="alfa-not-a-number"),
 ]
@@ -523,5 +534,110 @@ SOLVE_REFUSALS = [
 @pytest.mark.parametrize("args, keywords, start", SOLVE_REFUSALS)
 def test_solve_refusals(args, keywords, start):
     with pytest.raises(ValueError) as raised:
-        solva.solve(*args, **keywords)
+        solva.solve(None, *args, n=30, m=30, **keywords)
     assert str(raised.value).startswith(start), str(raised.value)
+
+
+SOLVE_AT_A_PARAMETER = [
+    pytest.param("tsvd", "discrepancy", id="tsvd"),
+    pytest.param("cgls", "l-curve", id="cgls"),
+    pytest.param("tikhonov0", "gcv", id="tikhonov0"),
+    pytest.param("tikhonov2", "quasi-optimality", id="tikhonov2"),
+]
+
+
+@pytest.mark.parametrize("method, rule", SOLVE_AT_A_PARAMETER)
+def test_solve_at_a_rules_parameter_gives_its_solution(method, rule):
+    # At the parameter a rule chose, the solution is the rule's to the bit;
+    # at another one it is another solution.
+    options = {"n": 32, "de": 1e-6, "noise_seed": 2}
+    chosen = solva.solve("shaw", method, rule=rule, **options)
+    at = solva.solve("shaw", method, parameter=chosen["parameter"], **options)
+
+    assert at["rule"] is None and at["status"] is None
+    same_real(at["parameter"], chosen["parameter"])
+    for key in ("residual", "norm", "error"):
+        same_real(at[key], chosen[key])
+    assert bits(at["z"]) == bits(chosen["z"])
+
+    step = 1 if method in ("tsvd", "cgls") else chosen["parameter"]
+    other = solva.solve("shaw", method, parameter=chosen["parameter"] + step, **options)
+    assert bits(other["z"]) != bits(chosen["z"])
+
+
+PROBLEMS_AGAINST_THE_EXPORT = [
+    pytest.param({"n": 30, "m": 40}, id="model"),
+    pytest.param({"problem": "shaw", "n": 24, "de": 1e-4, "noise_seed": 5}, id="shaw-noise"),
+    pytest.param({"n": 20, "m": 20, "de": 1e-3, "h": 1e-4, "noise_seed": 9, "operator_noise": 1},
+                 id="model-operator-noise"),
+]
+
+
+@pytest.mark.parametrize("options", PROBLEMS_AGAINST_THE_EXPORT)
+def test_problem_arrays_equal_the_command_lines_export(tmp_path, options):
+    keywords = dict(options)
+    name = keywords.pop("problem", "model")
+    made = solva.problem(name, **keywords)
+    done = run_cli(tmp_path, options, "--export-problem", str(tmp_path / "p"))
+    assert done.returncode == 0, done.stderr
+
+    A = np.load(tmp_path / "p" / "A.npy")
+    assert made.A.dtype == np.longdouble and made.A.shape == A.shape == (made.M, made.N)
+    assert bits(made.A) == bits(A)
+    solved = "U.npy" if "noise_seed" in options else "U0.npy"
+    assert bits(made.U) == bits(np.load(tmp_path / "p" / solved))
+    assert bits(made.Z0) == bits(np.load(tmp_path / "p" / "Z0.npy"))
+
+    # The calculation on the same options solves the same right-hand side.
+    run = solva.calculate(name, **keywords)
+    assert bits(made.U0) == bits(run["U0"]) and bits(made.Z0) == bits(run["Z0"])
+    if "noise_seed" in options:
+        assert bits(made.U) == bits(run["Unoisy"])
+        assert made.noise["rhsNorm"] == run["noise"]["rhsNorm"]
+    else:
+        assert made.noise is None and bits(made.U) == bits(made.U0)
+    assert (made.A_exact is not None) == bool(options.get("operator_noise"))
+    if made.A_exact is not None:
+        assert made.A_exact.shape == made.A.shape and np.any(made.A_exact != made.A)
+
+    # The grids: s_i = a + (i-1) HS, as many points as the sizes say.
+    assert made.s.shape == (made.N,) and made.x.shape == (made.M,)
+    steps = np.arange(made.N, dtype=np.longdouble) * made.HS
+    assert bits(made.s) == bits(steps + made.s[0]) and made.HS > 0
+
+    # Arrays are read-only; float64 on request, rounded from the same values.
+    with pytest.raises(ValueError):
+        made.A[0, 0] = 1
+    double = made.as_float64()
+    assert double.A.dtype == np.float64 and np.array_equal(double.A, made.A.astype(np.float64))
+    direct = solva.problem(name, dtype=np.float64, **keywords)
+    assert direct.U.dtype == np.float64 and np.array_equal(direct.U, double.U)
+
+
+def test_a_problem_object_is_solved_with_its_own_options():
+    made = solva.problem("shaw", n=24, de=1e-5, noise_seed=3)
+    by_object = solva.study(made, ("tsvd",), study_points=21)
+    by_keywords = solva.study("shaw", ("tsvd",), n=24, de=1e-5, noise_seed=3, study_points=21)
+    assert by_object["problem"] == "shaw"
+    assert bits(by_object["Z"]) == bits(by_keywords["Z"])
+    tsvd = by_object["study"]["methods"]["tsvd"]["rules"]["discrepancy"]
+    assert bits(tsvd["z"]) == bits(by_keywords["study"]["methods"]["tsvd"]["rules"]["discrepancy"]["z"])
+    assert bits(solva.calculate("shaw", n=24)["Z"]) == bits(solva.calculate(problem="shaw", n=24)["Z"])
+    with pytest.raises(TypeError):
+        solva.study(made, de=1e-3)  # the problem fixes its noise
+
+
+PROBLEM_REFUSALS = [
+    pytest.param(("nosuch",), {}, ValueError, id="unknown-problem"),
+    pytest.param(("shaw",), {"a": 1}, ValueError, id="option-not-applying"),
+    pytest.param(("model",), {"n": 1}, ValueError, id="size-below-two"),
+    pytest.param(("model",), {"dtype": np.int64}, ValueError, id="dtype"),
+    pytest.param(("model",), {"nosuch": 1}, TypeError, id="unknown-keyword"),
+    pytest.param((3,), {}, TypeError, id="name-not-a-str"),
+]
+
+
+@pytest.mark.parametrize("args, keywords, error", PROBLEM_REFUSALS)
+def test_problem_refusals(args, keywords, error):
+    with pytest.raises(error):
+        solva.problem(*args, **keywords)
