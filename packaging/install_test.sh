@@ -59,6 +59,24 @@ for page in solva.1.gz solva-cli.1.gz; do
   [ -s "$prefix/share/man/man1/$page" ] || fail "no manual page share/man/man1/$page"
 done
 
+# The Python module, when built: the install's last line names the
+# PYTHONPATH that finds it, and with it the module computes what the build's
+# solva-cli does (the run's ALFA, all 21 digits of its JSON).
+if [ -d "$prefix/lib/python3/dist-packages/solva" ]; then
+  line=$(sed -n 's/^-- Python module: //p' "$tmp/install.log")
+  path=$(printf '%s\n' "$line" | sed -n 's/^PYTHONPATH=\([^ ]*\) .*/\1/p')
+  [ "$path" = "$prefix/lib/python3/dist-packages" ] \
+    || fail "the install does not print the module's PYTHONPATH (printed '$line')"
+  alfa=$(cd "$tmp" && PYTHONPATH=$path /usr/bin/python3 -c \
+           'import solva; print(repr(solva.calculate()["ALFA"]))' 2>"$tmp/python.err") \
+    || { cat "$tmp/python.err" >&2; fail "python3 cannot import the installed module"; }
+  (cd "$tmp" && "$build_cli" --json "$tmp/run.json" >/dev/null) || fail "solva-cli --json exits with $?"
+  expected=$(sed -n 's/.*"ALFA": *\([^,}]*\).*/\1/p' "$tmp/run.json" | head -n 1)
+  same=$(/usr/bin/python3 -c 'import sys, numpy as np; print(np.longdouble(sys.argv[1]) == np.longdouble(sys.argv[2]))' \
+           "$alfa" "$expected" 2>/dev/null || echo False)
+  [ "$same" = True ] || fail "the installed module's ALFA $alfa is not solva-cli's $expected"
+fi
+
 # Versions.
 for program in solva solva-cli; do
   out=$("$prefix/bin/$program" --version) || fail "$program --version exits with $?"
