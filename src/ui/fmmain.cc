@@ -151,6 +151,7 @@ void fmMain::FinishCalculation() {
 void fmMain::ShowRunning(bool running) {
   bbCalcul->setEnabled(!running);
   StartCalculate1->setEnabled(!running);
+  if (Study1 != nullptr) Study1->setEnabled(!running);
   if (tsStudy != nullptr) tsStudy->studyButton()->setEnabled(!running);
   bbStop->setVisible(running);
   // The stop button stands in the place of the emblem.

@@ -241,6 +241,7 @@ class fmMain : public QMainWindow {
   fmAutor* autor;
   QPushButton* bbStop;
   QAction* StartCalculate1;
+  QAction* Study1 = nullptr;  // Run > Study, with the study page only
   QAction* StopCalculate1;
   QLabel* lbStatus;
   QProgressBar* prProgress;

@@ -382,6 +382,11 @@ void fmMain::BuildMenu() {
   QMenu* run = addMenu("Run1", "Run");
   StartCalculate1 = addItem(run, "StartCalculate1", "Start Calculate", &fmMain::bbCalculClick);
   StartCalculate1->setShortcut(QKeySequence(Qt::Key_F9));
+  if (withStudy_) {
+    // The study of the calculation, as the study page's button starts it.
+    Study1 = addItem(run, "Study1", "Study", &fmMain::bbStudyClick);
+    Study1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+  }
   StopCalculate1 = addItem(run, "StopCalculate1", "Остановить", &fmMain::StopCalculate1Click);
   StopCalculate1->setShortcut(QKeySequence(Qt::Key_Escape));
   StopCalculate1->setEnabled(false);

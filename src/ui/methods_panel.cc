@@ -31,8 +31,14 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
   twMethods->setVerticalHeaderLabels(rules);
   twMethods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   twMethods->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // A tenth smaller than the window's font, which is given in points or,
+  // on some platforms and styles, in pixels (then its point size is -1).
   QFont font = twMethods->font();
-  font.setPointSizeF(font.pointSizeF() * 0.9);
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(qMax(1, qRound(font.pixelSize() * 0.9)));
+  }
   twMethods->setFont(font);
   twMethods->setToolTip(QStringLiteral(
       "Параметр метода (ALFA, k для tsvd, итерации для cgls) | относительная ошибка, %; жирным - лучшее правило метода, "

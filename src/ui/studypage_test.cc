@@ -94,6 +94,7 @@ class StudyPageTest : public QObject {
   void unsavedStudyAsksBeforeItIsLost();
   void chartsFollowTheChosenMethod();
   void sessionOfSevenRulesStillLoads();
+  void runMenuStudyRunsTheStudy();
 
  private:
   // A window with a finished study of 41 points at de = 0.000001.
@@ -921,6 +922,24 @@ void StudyPageTest::sessionOfSevenRulesStillLoads() {
       QVERIFY(SameBits(q.point.parameter, a.methods[m].rules[static_cast<std::size_t>(k)].point.parameter));
     }
   }
+}
+
+void StudyPageTest::runMenuStudyRunsTheStudy() {
+  // Run > Study (Ctrl+F9) does what the page's button does: the calculation
+  // first when there is none, then the study, on the study page.
+  fmMain& w = *window_;
+  QAction* study = w.findChild<QAction*>("Study1");
+  QVERIFY(study != nullptr);
+  QCOMPARE(study->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
+  QVERIFY(study->isEnabled());
+  w.findChild<QLineEdit*>("edStudyPoints")->setText("21");
+  study->trigger();
+  w.waitForStudy();
+  QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+  QVERIFY(w.study() != nullptr);
+  QCOMPARE(static_cast<int>(w.study()->result.sweep.size()), 21);
+  QCOMPARE(w.pcPage->currentWidget(), static_cast<QWidget*>(Page(w)));
+  QVERIFY(study->isEnabled());
 }
 
 QTEST_MAIN(StudyPageTest)
