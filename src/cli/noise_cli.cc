@@ -179,23 +179,9 @@ int RunNoiseStudyCli(const CliOptions& o) {
   if (!o.json.empty()) outputs.push_back({o.json, "--json", "файл JSON"});
   if (!o.noiseStudyCsv.empty()) outputs.push_back({o.noiseStudyCsv, "--noise-study-csv", "файл CSV"});
   if (!SettleOutputs(outputs, onStdout, status)) return status;
-
-  // The request of the problem: the base seed given or the default one (the
-  // operator noise's check needs a seed).
-  ParamTexts texts = o.texts;
-  if (texts.noiseSeed.empty()) texts.noiseSeed = std::to_string(kDefaultNoiseStudySeed);
-  texts.de = o.noiseLevels.front();
-  CalcRequest request;
   std::string fault;
-  try {
-    request = ReadRequest(texts);
-  } catch (const CalcError& e) {
-    fault = e.what();
-    std::string field;
-    if (!e.field().empty() && fault.rfind("--", 0) != 0) field = "--" + e.field() + ": ";
-    std::fprintf(stderr, "solva-cli: %s%s\n", field.c_str(), fault.c_str());
-    return Finish(nullptr, fault, onStdout, "", o.json, kExitAbandoned);
-  }
+
+  // The options of the study first: a refusal writes nothing.
   NoiseStudyOptions options;
   options.levelTexts = o.noiseLevels;
   for (const std::string& t : o.noiseLevels) options.levels.push_back(STRTOREAL(t));
@@ -206,13 +192,10 @@ int RunNoiseStudyCli(const CliOptions& o) {
   options.draws = clamp(o.draws);
   options.drawFrom = o.drawsFrom > 0 ? clamp(o.drawsFrom) : 1;
   options.drawTo = o.drawsTo > 0 ? clamp(o.drawsTo) : options.draws;
-  options.seed = request.noise.seed;
-  options.operatorNoise = request.noise.op;
   options.methods = o.methods;
   if (options.methods.empty()) {
     for (const MethodInfo& m : kMethodTable) options.methods.push_back(m.method);
   }
-  options.study = request.study.options;
   try {
     if (o.draws > 2000000000LL)
       throw CalcError("--draws: " + std::to_string(o.draws) + " draws are more than the study can hold");
@@ -221,6 +204,25 @@ int RunNoiseStudyCli(const CliOptions& o) {
     std::fprintf(stderr, "solva-cli: %s\nTry 'solva-cli --help'.\n", e.what());
     return kExitUsage;
   }
+
+  // The request of the problem: the base seed given or the default one (the
+  // operator noise's check needs a seed).
+  ParamTexts texts = o.texts;
+  if (texts.noiseSeed.empty()) texts.noiseSeed = std::to_string(kDefaultNoiseStudySeed);
+  texts.de = o.noiseLevels.front();
+  CalcRequest request;
+  try {
+    request = ReadRequest(texts);
+  } catch (const CalcError& e) {
+    fault = e.what();
+    std::string field;
+    if (!e.field().empty() && fault.rfind("--", 0) != 0) field = "--" + e.field() + ": ";
+    std::fprintf(stderr, "solva-cli: %s%s\n", field.c_str(), fault.c_str());
+    return Finish(nullptr, fault, onStdout, "", o.json, kExitAbandoned);
+  }
+  options.seed = request.noise.seed;
+  options.operatorNoise = request.noise.op;
+  options.study = request.study.options;
 
   Progress progress;
   StopSignals signals(progress);
