@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "parallel/parallel.h"
 #include "problem/c_format.h"
@@ -65,25 +66,59 @@ ReadyProblem MakeReady(const CalcRequest& request) {
   return r;
 }
 
+// What every draw without operator noise shares: REGSOL's reduction of the
+// exact operator (the workspace as RegsolReduce leaves it) and the methods'
+// reductions (ReduceMethods).
+struct SharedReduction {
+  RealVector work;
+  MethodsReduction methods;
+};
+
+SharedReduction ReduceOnce(const ReadyProblem& r, const NoiseStudyOptions& options) {
+  const ProblemVars& p = r.p;
+  const int N = p.N, M = p.M;
+  SharedReduction shared;
+  shared.work = RealVector(static_cast<std::int64_t>(N) * M + 10 * N + 2 * M);
+  Checkpoint(CalcPhase::kMatrix);
+  RegsolReduce(ConstRealSpan(r.A, static_cast<std::int64_t>(N) * M), p.HS, N, M,
+               RealSpan(shared.work, shared.work.size()));
+  const RegsolRun run{.WORK = shared.work, .N = N, .M = M, .HS = p.HS, .HX = p.HX,
+                      .Z0 = RealView(), .SF = RealView()};
+  const MethodsInput input{.run = run, .A = r.A, .U = RealView()};
+  shared.methods = ReduceMethods(input, options.methods, false);
+  FpCheck();
+  return shared;
+}
+
 // One draw: the noise of `seed` at the level DL, REGSOL on it and the
-// methods' study, as DOCALC and RUNCALC run them.
+// methods' study, as DOCALC and RUNCALC run them. With `shared` (no operator
+// noise) the reductions are copied from it instead of made anew: the same
+// numbers in the same places, so the same results to the bit.
 MethodsResult RunDraw(const ReadyProblem& r, const NoiseStudyOptions& options, long double DL,
-                      std::uint64_t seed) {
+                      std::uint64_t seed, const SharedReduction* shared) {
   const ProblemVars& p = r.p;
   const int N = p.N, M = p.M;
   const std::int64_t NWORK = static_cast<std::int64_t>(N) * M + 10 * N + 2 * M;
-  RealVector A(static_cast<std::int64_t>(N) * M), WORK(NWORK), Z(N), Unoisy(M);
-  std::copy(r.A.view().data(), r.A.view().data() + r.A.size(), A.view().data());
+  RealVector A, WORK(NWORK), Z(N), Unoisy(M);
   NoiseReport report;
-  if (options.operatorNoise) {
-    OperatorNoise(seed, p.H, p.HS, p.HX, N, M, A, report);
-    FpCheck();
+  if (shared == nullptr) {
+    A = RealVector(static_cast<std::int64_t>(N) * M);
+    std::copy(r.A.view().data(), r.A.view().data() + r.A.size(), A.view().data());
+    if (options.operatorNoise) {
+      OperatorNoise(seed, p.H, p.HS, p.HX, N, M, A, report);
+      FpCheck();
+    }
+  } else {
+    std::copy(shared->work.view().data(), shared->work.view().data() + NWORK, WORK.view().data());
   }
+  const RealView Aused = shared == nullptr ? RealView(A) : RealView(r.A);
   RightHandSideNoise(seed, DL, p.HX, M, r.U0, Unoisy, report);
   FpCheck();
   Checkpoint(CalcPhase::kMatrix);
-  const RegsolProblem solved{.U = ConstRealSpan(Unoisy, M), .A = A, .HS = p.HS, .HX = p.HX,
-                             .N = N, .M = M};
+  const RegsolProblem solved{.U = ConstRealSpan(Unoisy, M),
+                             .A = ConstRealSpan(Aused, static_cast<std::int64_t>(N) * M),
+                             .HS = p.HS, .HX = p.HX, .N = N, .M = M,
+                             .reduced = shared != nullptr};
   const RegsolOptions ro{.DL = DL, .H = p.H, .C1 = p.C1, .IMAX = p.IMAX, .C2 = p.C2,
                          .EPSF = p.EPSF, .ALFA = p.ALFA, .ALP = p.ALP};
   const RegsolSummary summary = REGSOL(solved, ro, Z, RealSpan(WORK, NWORK));
@@ -93,8 +128,9 @@ MethodsResult RunDraw(const ReadyProblem& r, const NoiseStudyOptions& options, l
                       .DL = DL, .H = p.H, .C1 = p.C1, .C2 = p.C2, .AMU = summary.AMU,
                       .ALFA = summary.ALFA, .IERR = summary.IERR,
                       .Z0 = r.prepared.hasExact ? r.Z0.view() : RealView(), .SF = RealView()};
-  const MethodsInput input{.run = run, .A = A, .U = Unoisy};
-  MethodsResult result = RunMethods(input, options.methods, options.study, false);
+  const MethodsInput input{.run = run, .A = Aused, .U = Unoisy};
+  MethodsResult result = RunMethods(input, options.methods, options.study, false,
+                                    shared != nullptr ? &shared->methods : nullptr);
   FpCheck();
   return result;
 }
@@ -391,6 +427,11 @@ NoiseStudyResult RunNoiseStudy(const CalcRequest& base, const NoiseStudyOptions&
   }
   FpCheck();
 
+  // Without operator noise every draw solves the same operator: its
+  // reductions are made once, here, with the loops' threads.
+  std::optional<SharedReduction> shared;
+  if (!options.operatorNoise) shared = ReduceOnce(ready, options);
+
   // The tasks, level by level and draw by draw; each fills its own rows.
   const int L = static_cast<int>(options.levels.size());
   const int D = options.drawTo - options.drawFrom + 1;
@@ -403,7 +444,8 @@ NoiseStudyResult RunNoiseStudy(const CalcRequest& base, const NoiseStudyOptions&
     const int l = task / D;
     const int draw = options.drawFrom + task % D;
     const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(draw - 1);
-    const MethodsResult m = RunDraw(ready, options, options.levels[static_cast<std::size_t>(l)], seed);
+    const MethodsResult m = RunDraw(ready, options, options.levels[static_cast<std::size_t>(l)],
+                                    seed, shared ? &*shared : nullptr);
     DrawRows(m, l, result.levels[static_cast<std::size_t>(l)], draw, seed, result.hasExact,
              rows[static_cast<std::size_t>(task)]);
     FpCheck();

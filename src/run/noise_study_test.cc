@@ -73,6 +73,13 @@ TEST_F(NoiseStudyTest, RowsAreTheSingleCalculationsToTheBit) {
     cases.push_back({"shaw with operator noise", t, true});
   }
   {
+    // Past the numerical rank: tsvd keeps fewer vectors than N.
+    ParamTexts t;
+    t.problem = "shaw";
+    t.n = "40";
+    cases.push_back({"shaw, shared reductions", t, false});
+  }
+  {
     ParamTexts t;
     t.problem = "formula";
     t.n = t.m = "16";
