@@ -1125,7 +1125,7 @@ TEST_F(Cli, NoiseStudyPartsMergeIntoTheWholeStudy) {
   const std::string table = out_;
   EXPECT_NE(table.find("Метод tsvd"), std::string::npos) << table;
   const std::string csv = Slurp(dir_ + "/w.csv");
-  EXPECT_EQ(CountLines(csv, "\n"), 26 + 1 + 3 * 5 * 2 * kMethodRuleCount + 0u);
+  EXPECT_EQ(CountLines(csv, "\n"), 24 + 1 + 3 * 5 * 2 * kMethodRuleCount + 0u);
   ASSERT_EQ(Run(with({"--draws-from", "4", "--draws-to", "5", "--noise-study-csv", "late.csv",
                       "--threads", "1"})), 0) << err_;
   ASSERT_EQ(Run(with({"--draws-to", "3", "--noise-study-csv", "early.csv", "--threads", "2"})), 0)

@@ -243,8 +243,6 @@ NoiseStudyIdentity NoiseStudyIdentityOf(const CalcRequest& base, const NoiseStud
   NoiseStudyIdentity id;
   const ReportTexts& t = base.texts;
   id.emplace_back("problem", base.kind != nullptr ? base.kind->name : "");
-  id.emplace_back("n", t.n);
-  id.emplace_back("m", t.m);
   id.emplace_back("a", t.a);
   id.emplace_back("b", t.b);
   id.emplace_back("c", t.c);
@@ -403,6 +401,32 @@ NoiseStudyResult RunNoiseStudy(const CalcRequest& base, const NoiseStudyOptions&
   NoiseStudyResult result;
   result.options = options;
   result.identity = NoiseStudyIdentityOf(base, options);
+  // The memory the study holds at its peak, counted generously: the problem
+  // (A, U0, Z0), the shared reductions (REGSOL's workspace, two more for
+  // tikhonov0 and tikhonov2, the singular vectors), and for each thread a
+  // draw's workspace, its operator (with operator noise), the methods'
+  // workspaces and sweeps (2 N reals a point a Tikhonov method).
+  {
+    ProblemVars sizes;
+    ApplyParams(request.params, sizes);
+    PrepareRequest(request, sizes);
+    using u128 = unsigned __int128;
+    const u128 n = static_cast<u128>(sizes.N), m = static_cast<u128>(sizes.M);
+    const u128 work = n * m + 10 * n + 2 * m;
+    const u128 sweep = 6 * n * static_cast<u128>(options.study.range.points);
+    const u128 reals = n * m + 2 * m + n + 3 * work + 3 * n * n +
+                       static_cast<u128>(ThreadCount()) * (4 * work + n * m + 3 * n * n + sweep);
+    const u128 bytes = reals * sizeof(long double) +
+                       static_cast<u128>(options.levels.size()) *
+                           static_cast<u128>(options.drawTo - options.drawFrom + 1) *
+                           options.methods.size() * kMethodRuleCount * kRowBytes;
+    if (bytes > HalfPhysicalMemory())
+      throw CalcError("Исследование шума с n=" + IntToStr(sizes.N) + ", m=" + IntToStr(sizes.M) +
+                      " требует " + IntToStr(static_cast<long long>((bytes >> 20) + 1)) +
+                      " МБ памяти, а допустимо не более " +
+                      IntToStr(static_cast<long long>(HalfPhysicalMemory() >> 20)) +
+                      " МБ (половина физической памяти): уменьшите n, m или число потоков");
+  }
   const ReadyProblem ready = MakeReady(request);
   result.problem = request.kind->name;
   result.N = ready.p.N;
@@ -454,7 +478,12 @@ NoiseStudyResult RunNoiseStudy(const CalcRequest& base, const NoiseStudyOptions&
       done(l, draw);
     }
   };
-  ParallelRun(tasks, body);
+  try {
+    ParallelRun(tasks, body);
+  } catch (const std::bad_alloc&) {
+    throw CalcError("Недостаточно памяти для исследования шума с n=" + IntToStr(ready.p.N) +
+                    ", m=" + IntToStr(ready.p.M));
+  }
   FpCheck();
   for (std::vector<NoiseStudyRow>& r : rows) {
     for (NoiseStudyRow& row : r) result.rows.push_back(row);
