@@ -478,8 +478,15 @@ NoiseStudyResult RunNoiseStudy(const CalcRequest& base, const NoiseStudyOptions&
       done(l, draw);
     }
   };
+  // At most 4096 parts (the pool counts 65535 at most), each a contiguous
+  // block of draws; every draw is computed on its own, so the cut changes
+  // no result.
+  const int parts = std::min(tasks, 4096);
   try {
-    ParallelRun(tasks, body);
+    ParallelRun(parts, [&](int part) {
+      const PartRange r = PartOf(0, tasks, part, parts);
+      for (std::int64_t task = r.lo; task < r.hi; ++task) body(static_cast<int>(task));
+    });
   } catch (const std::bad_alloc&) {
     throw CalcError("Недостаточно памяти для исследования шума с n=" + IntToStr(ready.p.N) +
                     ", m=" + IntToStr(ready.p.M));
