@@ -1104,3 +1104,109 @@ TEST_F(Cli, StoppedBatchKeepsFinishedLinesAndResumes) {
 
 }  // namespace
 }  // namespace solva
+
+namespace solva {
+namespace {
+
+// The noise study: parts run apart (out of order, one on one thread, one on
+// two) merge into the whole study's table and JSON byte for byte, and a
+// batch line with the same keys gives the whole study's JSON.
+TEST_F(Cli, NoiseStudyPartsMergeIntoTheWholeStudy) {
+  const std::vector<std::string> study = {"--problem", "shaw", "--n", "16", "--noise-study",
+                                          "1e-6,1e-5,1e-4", "--draws", "5", "--methods",
+                                          "tikhonov1,tsvd", "--noise-seed", "7"};
+  auto with = [&study](std::vector<std::string> more) {
+    std::vector<std::string> args = study;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  ASSERT_EQ(Run(with({"--json", "w.json", "--noise-study-csv", "w.csv", "--threads", "2"})), 0)
+      << err_;
+  const std::string table = out_;
+  EXPECT_NE(table.find("Метод tsvd"), std::string::npos) << table;
+  const std::string csv = Slurp(dir_ + "/w.csv");
+  EXPECT_EQ(CountLines(csv, "\n"), 24 + 1 + 3 * 5 * 2 * kMethodRuleCount + 0u);
+  ASSERT_EQ(Run(with({"--draws-from", "4", "--draws-to", "5", "--noise-study-csv", "late.csv",
+                      "--threads", "1"})), 0) << err_;
+  ASSERT_EQ(Run(with({"--draws-to", "3", "--noise-study-csv", "early.csv", "--threads", "2"})), 0)
+      << err_;
+  ASSERT_EQ(Run({"--noise-summary", "late.csv", "early.csv", "--json", "m.json"}), 0) << err_;
+  EXPECT_EQ(out_, table);
+  EXPECT_EQ(Slurp(dir_ + "/m.json"), Slurp(dir_ + "/w.json"));
+
+  std::ofstream(dir_ + "/b.jsonl")
+      << "{\"problem\": \"shaw\", \"n\": 16, \"noise-study\": \"1e-6,1e-5,1e-4\", \"draws\": 5, "
+         "\"methods\": \"tikhonov1,tsvd\", \"noise-seed\": 7}\n";
+  ASSERT_EQ(Run({"--batch", "b.jsonl"}), 0) << err_;
+  EXPECT_EQ(BatchResult(SplitLines(out_)[0]), OneLine(Slurp(dir_ + "/w.json")));
+
+  // Parts of two studies, a draw twice, draws missing: refused, nothing written.
+  ASSERT_EQ(Run({"--problem", "shaw", "--n", "16", "--noise-study", "1e-6,1e-5,1e-4", "--draws",
+                 "5", "--methods", "tikhonov1,tsvd", "--noise-seed", "8", "--draws-from", "4",
+                 "--noise-study-csv", "other.csv"}), 0) << err_;
+  const struct {
+    std::vector<std::string> parts;
+    const char* message;
+  } merges[] = {
+      {{"early.csv", "other.csv"}, "other.csv is a part of another study than early.csv: seed"},
+      {{"early.csv", "late.csv", "early.csv"}, "draw 1 of level 1 is given twice"},
+      {{"late.csv"}, "9 draws are missing or incomplete: draw 1 of level 1"},
+      {{"early.csv", "absent.csv"}, "absent.csv"},
+  };
+  for (const auto& c : merges) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"--noise-summary"};
+    args.insert(args.end(), c.parts.begin(), c.parts.end());
+    args.insert(args.end(), {"--json", "bad.json"});
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_TRUE(out_.empty()) << out_;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/bad.json"));
+  }
+}
+
+// What the noise study refuses: usage errors with status 2, naming the
+// option, nothing written.
+TEST_F(Cli, NoiseStudyRefusals) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--noise-study", "", "--draws", "2"}, "--noise-study: the list of levels is empty"},
+      {{"--noise-study", "1e-4,1e-6", "--draws", "2"}, "--noise-study: the levels must ascend"},
+      {{"--noise-study", "1e-6,x", "--draws", "2"}, "--noise-study: level 2 'x' is not a number"},
+      {{"--noise-study", "-1e-6", "--draws", "2"}, "--noise-study: level 1 is not a positive"},
+      {{"--noise-study", "1e-6"}, "--noise-study needs --draws K"},
+      {{"--noise-study", "1e-6", "--draws", "0"}, "--draws wants a whole number from 1"},
+      {{"--noise-study", "1e-6", "--draws", "1000000000000"}, "--draws: 1000000000000 draws"},
+      {{"--noise-study", "1e-6", "--draws", "2000000000"}, "--draws: 2000000000 draws of 1 levels"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--draws-from", "4"}, "--draws-from: 4 is outside 1..3"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--draws-to", "4"}, "--draws-to: 4 is outside 1..3"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--draws-from", "3", "--draws-to", "2"},
+       "--draws-from: 3 is above --draws-to 2"},
+      {{"--draws", "3"}, "--draws needs --noise-study LEVELS"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--de", "1e-4"}, "--de cannot be given with --noise-study"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--study", "s.csv"}, "--study cannot be given with --noise-study"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--plot", "p.png"}, "--plot cannot be given with --noise-study"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--methods", "tsvd,svd"}, "--methods: 'svd'"},
+      {{"--problem", "shaw", "--a", "1", "--noise-study", "1e-6", "--draws", "3"}, "--a does not apply to problem shaw"},
+      {{"--noise-summary", "a.csv", "--n", "20"}, "--n cannot be given with --noise-summary"},
+      {{"--noise-summary", "a.csv", "--noise-study", "1e-6"}, "--noise-summary cannot be given with --noise-study"},
+      {{"--noise-study", "1e-6", "--draws", "3", "stray"}, "unexpected argument 'stray'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--noise-study-csv", "n.csv", "--json", "n.json"});
+    SCOPED_TRACE(c.message);
+    std::filesystem::remove(dir_ + "/n.csv");
+    std::filesystem::remove(dir_ + "/n.json");
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_NE(err_.find(std::string("solva-cli: ") + c.message), std::string::npos) << err_;
+    EXPECT_TRUE(out_.empty()) << out_;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/n.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/n.json"));
+  }
+}
+
+}  // namespace
+}  // namespace solva

@@ -27,6 +27,7 @@
 #include "problem/fpfault.h"
 #include "cli/batch.h"
 #include "cli/json.h"
+#include "cli/noise_cli.h"
 #include "run/docalc.h"
 #include "run/own_problems.h"
 #include "run/problems.h"
@@ -226,6 +227,7 @@ int Run(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kExitFinished : kExitAbandoned;
   }
   if (!o.batch.empty()) return RunBatch(o);
+  if (!o.noiseSummary.empty()) return RunNoiseSummaryCli(o);
   // The problem the texts choose and the options typed for it: a name that
   // chooses none, and an option the problem does not take, are usage errors,
   // refused before anything is written.
@@ -242,6 +244,7 @@ int Run(int argc, char** argv) {
     return kExitUsage;
   }
   TellPartlyRead(o.texts);
+  if (!o.noiseLevels.empty()) return RunNoiseStudyCli(o);
   // The study's charts need Qt Widgets, made before any other Qt object.
   if (!o.studyPlot.empty()) EnsureWidgetsApplication();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "problem/convert.h"
 #include "run/param_table.h"
 #include "study/methods_text.h"
 
@@ -34,6 +35,12 @@ constexpr const char* kBatchOutOption = "batch-out";
 constexpr const char* kJobsOption = "jobs";
 constexpr const char* kListProblemsOption = "list-problems";
 constexpr const char* kExportProblemOption = "export-problem";
+constexpr const char* kNoiseStudyOption = "noise-study";
+constexpr const char* kDrawsOption = "draws";
+constexpr const char* kDrawsFromOption = "draws-from";
+constexpr const char* kDrawsToOption = "draws-to";
+constexpr const char* kNoiseStudyCsvOption = "noise-study-csv";
+constexpr const char* kNoiseSummaryOption = "noise-summary";
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -59,7 +66,8 @@ void DefineOptions(QCommandLineParser& p) {
   for (const char* name : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption, kStudyOption,
                            kStudyPlotOption, kStudyPlotSizeOption, kStudyPlotMethodOption,
                            kMethodsName, kPicardName, kBatchOption, kBatchOutOption, kJobsOption, kThreadsOption,
-                           kExportProblemOption})
+                           kExportProblemOption, kNoiseStudyOption, kDrawsOption, kDrawsFromOption,
+                           kDrawsToOption, kNoiseStudyCsvOption, kNoiseSummaryOption})
     AddValueOption(p, name, "VALUE");
   for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
@@ -91,6 +99,113 @@ std::string MethodKeys() {
   return keys;
 }
 
+// A whole number of draws, 1 to 10^12 (the memory check refuses the too
+// many); false when the text is not one.
+bool ParseDrawCount(const std::string& text, long long& out) {
+  if (text.empty() || text.size() > 13) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  out = std::stoll(text);
+  return out >= 1;
+}
+
+// The options of the noise study and of the merge of its parts, and the
+// options they refuse. Returns false with `error` set.
+bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& error) {
+  const bool study = p.isSet(Q(kNoiseStudyOption));
+  const bool summary = p.isSet(Q(kNoiseSummaryOption));
+  if (study && summary) {
+    error = "--noise-summary cannot be given with --noise-study: it merges the CSV files of "
+            "studies run before";
+    return false;
+  }
+  if (!summary && !p.positionalArguments().isEmpty()) {
+    error = "unexpected argument '" + S(p.positionalArguments().first()) + "'";
+    return false;
+  }
+  if (summary) {
+    o.noiseSummary.push_back(S(p.value(Q(kNoiseSummaryOption))));
+    for (const QString& part : p.positionalArguments()) o.noiseSummary.push_back(S(part));
+    for (const std::string& part : o.noiseSummary) {
+      if (part.empty()) {
+        error = "--noise-summary needs the names of the parts' CSV files";
+        return false;
+      }
+    }
+    for (const QString& name : p.optionNames()) {
+      const std::string n = S(name);
+      if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption && n != kThreadsOption) {
+        error = "--" + n + " cannot be given with --noise-summary: the parts' CSV files hold "
+                "the whole study (only --json, --quiet and --threads may be given)";
+        return false;
+      }
+    }
+    return true;
+  }
+  for (const char* name : {kDrawsOption, kDrawsFromOption, kDrawsToOption, kNoiseStudyCsvOption}) {
+    if (!study && p.isSet(Q(name))) {
+      error = "--" + std::string(name) + " needs --noise-study LEVELS";
+      return false;
+    }
+  }
+  if (!study) return true;
+  const std::string levels = S(p.value(Q(kNoiseStudyOption)));
+  if (levels.empty()) {
+    error = "--noise-study: the list of levels is empty";
+    return false;
+  }
+  std::size_t start = 0;
+  for (int k = 1;; ++k) {
+    const std::size_t comma = levels.find(',', start);
+    const std::string word =
+        levels.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!IsRealText(word)) {
+      error = "--noise-study: level " + std::to_string(k) + " '" + word + "' is not a number";
+      return false;
+    }
+    o.noiseLevels.push_back(word);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (!p.isSet(Q(kDrawsOption))) {
+    error = "--noise-study needs --draws K, the draws of the noise a level";
+    return false;
+  }
+  const std::pair<const char*, long long*> counts[] = {
+      {kDrawsOption, &o.draws}, {kDrawsFromOption, &o.drawsFrom}, {kDrawsToOption, &o.drawsTo}};
+  for (const auto& [name, value] : counts) {
+    if (!p.isSet(Q(name))) continue;
+    const std::string text = S(p.value(Q(name)));
+    if (!ParseDrawCount(text, *value)) {
+      error = "--" + std::string(name) + " wants a whole number from 1, not '" + text + "'";
+      return false;
+    }
+  }
+  if (p.isSet(Q(kNoiseStudyCsvOption))) {
+    o.noiseStudyCsv = S(p.value(Q(kNoiseStudyCsvOption)));
+    if (o.noiseStudyCsv.empty()) {
+      error = "--noise-study-csv needs the name of the CSV file to write";
+      return false;
+    }
+  }
+  // What a noise study does not take: it makes no single calculation to
+  // draw, plot or export, and its levels stand for de.
+  std::vector<std::string> refused = {kStudyOption,  kStudyPlotOption,  kStudyPlotSizeOption,
+                                      kStudyPlotMethodOption, kPicardName, kPlotOption,
+                                      kPlotSizeOption, kExportProblemOption, "de"};
+  for (const auto& row : kDrawTextRows) refused.emplace_back(row.option);
+  for (const auto& row : kDrawFlagRows) refused.emplace_back(row.option);
+  for (const std::string& n : refused) {
+    if (!p.isSet(Q(n.c_str()))) continue;
+    error = "--" + n + " cannot be given with --noise-study: " +
+            (n == "de" ? std::string("the levels of --noise-study are the values of de")
+                       : std::string("the noise study makes no single calculation to draw, plot "
+                                     "or export"));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
@@ -104,10 +219,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     error = UsageError(p, args);
     return false;
   }
-  if (!p.positionalArguments().isEmpty()) {
-    error = "unexpected argument '" + S(p.positionalArguments().first()) + "'";
-    return false;
-  }
+  if (!ParseNoiseOptions(p, o, error)) return false;
   o.help = p.isSet(Q(kHelpOption));
   o.version = p.isSet(Q(kVersionOption));
   o.quiet = p.isSet(Q(kQuietOption));
@@ -188,7 +300,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
               "' is not a method, or is given twice (" + MethodKeys() + ")";
       return false;
     }
-    if (o.study.empty()) {
+    if (o.study.empty() && o.noiseLevels.empty()) {
       error = std::string(kMethodsOption) + " needs --study FILE.csv (the methods' CSV files go beside it)";
       return false;
     }
@@ -322,7 +434,8 @@ bool IsRunOption(const std::string& name) {
     if (name == row.option) return true;
   for (const char* own : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption, kStudyOption,
                           kStudyPlotOption, kStudyPlotSizeOption, kStudyPlotMethodOption,
-                          kExportProblemOption, kMethodsName, kPicardName})
+                          kExportProblemOption, kMethodsName, kPicardName, kNoiseStudyOption,
+                          kDrawsOption, kDrawsFromOption, kDrawsToOption, kNoiseStudyCsvOption})
     if (name == own) return true;
   return false;
 }
@@ -408,6 +521,32 @@ std::string CliUsage() {
       "  --batch-out FILE  the batch's results into FILE [stdout]; - is stdout\n"
       "  --resume     run only the lines whose result is not yet complete in the\n"
       "               --batch-out file; the file keeps the others' lines\n"
+      "  --noise-study LEVELS  the noise study instead of one calculation: for\n"
+      "               each level (comma-separated values of de, ascending, > 0)\n"
+      "               and each of K draws the methods' study (--methods, all\n"
+      "               methods without it) with --noise-seed S + k - 1 for draw k\n"
+      "               (S the base seed [1]; every level scales the same noise);\n"
+      "               the row (de, k) equals --de de --noise-seed S+k-1 --methods\n"
+      "               ... to the bit. The summary per level, method and rule\n"
+      "               (quantiles of the error and of the inefficiency, the error\n"
+      "               over the optimal rule's, shares within 1.25x and 2x, range\n"
+      "               ends) and the rates (slope of log median error over log\n"
+      "               relative level) on stdout, \"noise_study\" in --json.\n"
+      "               Without --operator-noise the reductions are made once and\n"
+      "               shared by every draw; with it each draw reduces A + E anew.\n"
+      "               Takes the problem's options, --methods, --study-*,\n"
+      "               --noise-seed, --operator-noise, --h; not --de, --study,\n"
+      "               --picard, --plot*, --export-problem\n"
+      "  --draws K    draws of the noise a level (with --noise-study)\n"
+      "  --draws-from I, --draws-to J  run only the draws I..J (of 1..K) of every\n"
+      "               level: a part of the study for another machine\n"
+      "  --noise-study-csv FILE  one row a level, draw, method and rule: level,\n"
+      "               de, relative, draw, seed, method, rule, defined, status,\n"
+      "               parameter, residual, norm, error, inefficiency, range_end;\n"
+      "               the study's identity first as '# key: value' lines\n"
+      "  --noise-summary PART.csv [PART.csv ...]  merge the CSV files of parts\n"
+      "               (--draws-from/--draws-to) into the whole study's summary,\n"
+      "               table and JSON (only --json, --quiet, --threads besides)\n"
       "  --list-problems  the problems with their formulas, size rules and exact\n"
       "               solutions\n"
       "  --export-problem DIR  write the problem's A, U0 (the noisy U with noise)\n"

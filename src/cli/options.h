@@ -55,9 +55,20 @@ struct CliOptions {
   // folder after the run ("" = not asked).
   std::string exportProblem;
   int threads = 0;     // threads of the calculation's loops; 0 = SOLVA_THREADS or all cores
+  // The noise study (--noise-study LEVELS --draws K): the levels of de as
+  // typed (empty: no noise study), K (0 = not given), the draws run
+  // (--draws-from, --draws-to; 0 = 1 and K), the long CSV ("" = none).
+  std::vector<std::string> noiseLevels;
+  long long draws = 0;
+  long long drawsFrom = 0, drawsTo = 0;
+  std::string noiseStudyCsv;
+  // --noise-summary PART.csv [PART.csv ...]: parts of a noise study merged
+  // into its summary (empty: not asked).
+  std::vector<std::string> noiseSummary;
 };
 
-// Reads the arguments (argv[1..argc-1]). Every option of the parameter table
+// Reads the arguments (argv[1..argc-1]). Arguments that are not options
+// are taken only after --noise-summary (its further parts). Every option of the parameter table
 // and of the output takes one value, as the next argument or after "="
 // (--n 40, --n=40). With --batch only --dir, --jobs, --batch-out, --resume and --quiet
 // may be given besides. Returns false with `error` set on a usage error: an

@@ -37,6 +37,34 @@ RegsolLayout RegsolSlices(int N, int M) {
 
 std::int64_t RegsolWorkLength(int N, int M) { return RegsolSlices(N, M).NEED; }
 
+void RegsolReduce(ConstRealSpan A, const long double& HS, const int& N, const int& M,
+                  RealSpan WORK) {
+  const RegsolLayout L = RegsolSlices(N, M);
+  const std::int64_t MN = static_cast<std::int64_t>(M) * N;
+  const RealSpan WA = WORK.slice(L.IA, MN);
+  const RealSpan CD = WORK.slice(L.ICD, N), TL = WORK.slice(L.ITL(), N);
+  const RealSpan CE = WORK.slice(L.ICE, N), TU = WORK.slice(L.ITU(), N);
+  const RealSpan SD = WORK.slice(L.ISD, N);
+  const RealSpan SE = WORK.slice(L.ISE, N);
+  const RealSpan BD = WORK.slice(L.IBD, N);
+  const RealSpan BE = WORK.slice(L.IBE, N);
+  const RealSpan TD = WORK.slice(L.ITD, N);
+  const RealSpan W = WORK.slice(L.IW, M);
+  if (A.data() != WA.data()) {
+    for (std::int64_t k = 1; k <= MN; ++k) WA[k] = A[k];
+  }
+  STBMAT(CD, CE, N, 1.0L / (HS * HS));
+  FpCheck();
+  STBFAC(CD, CE, SD, SE, N);
+  FpCheck();
+  OPTRAN(SD, SE, WA, N, M);
+  FpCheck();
+  BIDRED(WA, BD, BE, W, N, M);
+  FpCheck();
+  TRIFRM(BD, BE, TL, TU, TD, N, M);
+  FpCheck();
+}
+
 RegsolSummary REGSOL(const RegsolProblem& P, const RegsolOptions& O, RealSpan Z, RealSpan WORK) {
   const ConstRealSpan U = P.U, A = P.A;
   const long double &HS = P.HS, &HX = P.HX;
@@ -69,8 +97,8 @@ RegsolSummary REGSOL(const RegsolProblem& P, const RegsolOptions& O, RealSpan Z,
 
   const std::int64_t MN = static_cast<std::int64_t>(M) * N;
   const RealSpan WA = WORK.slice(L.IA, MN);
-  const RealSpan CD = WORK.slice(L.ICD, N), TL = WORK.slice(L.ITL(), N);
-  const RealSpan CE = WORK.slice(L.ICE, N), TU = WORK.slice(L.ITU(), N);
+  const RealSpan TL = WORK.slice(L.ITL(), N);
+  const RealSpan TU = WORK.slice(L.ITU(), N);
   const RealSpan SD = WORK.slice(L.ISD, N);
   const RealSpan SE = WORK.slice(L.ISE, N);
   const RealSpan BD = WORK.slice(L.IBD, N);
@@ -92,20 +120,9 @@ RegsolSummary REGSOL(const RegsolProblem& P, const RegsolOptions& O, RealSpan Z,
   FpCheck();
 
   // Preparation: the operator into the workspace (where the reduction
-  // overwrites it), standard form, bidiagonal reduction.
-  if (A.data() != WA.data()) {
-    for (std::int64_t k = 1; k <= MN; ++k) WA[k] = A[k];
-  }
-  STBMAT(CD, CE, N, 1.0L / (HS * HS));
-  FpCheck();
-  STBFAC(CD, CE, SD, SE, N);
-  FpCheck();
-  OPTRAN(SD, SE, WA, N, M);
-  FpCheck();
-  BIDRED(WA, BD, BE, W, N, M);
-  FpCheck();
-  TRIFRM(BD, BE, TL, TU, TD, N, M);
-  FpCheck();
+  // overwrites it), standard form, bidiagonal reduction; or the reduction
+  // the caller left in WORK.
+  if (!P.reduced) RegsolReduce(A, HS, N, M, WORK);
   RHSREF(U, WA, UR, N, M, W);
   FpCheck();
   BTMULT(F, UR, BD, BE, N, M);

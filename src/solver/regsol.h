@@ -65,6 +65,9 @@ struct RegsolProblem {
   long double HX = 0.0L;
   int N = 0;
   int M = 0;
+  // WORK already holds the reduction of A (RegsolReduce, or a copy of a
+  // workspace it left): A is not read and REGSOL starts with U.
+  bool reduced = false;
 };
 
 // How REGSOL solves it:
@@ -101,6 +104,21 @@ struct RegsolSummary {
   long double AMU = 0.0L;
   long double ALP = 0.0L;
 };
+
+// RegsolReduce: REGSOL's reduction of the operator, the part that does not
+// depend on the right-hand side: A copied into WORK's slice IA (unless it is
+// that slice), the W2^1 stabilizer C and its factor S (STBMAT, STBFAC), the
+// standard form A S^-1 (OPTRAN), the bidiagonal reduction (BIDRED, its
+// reflections in IA and BD, BE) and T = B^T B (TRIFRM). REGSOL runs it
+// first; a workspace it left (or a copy of one) serves any number of
+// right-hand sides through RegsolProblem::reduced, to the bit.
+//   A       in    [1..M*N] the operator
+//   HS      in    step of the s grid
+//   N, M    in    grid sizes, M >= N >= 1
+//   WORK    out   [1..RegsolWorkLength(N, M)] the slices IA .. ITD and IW
+// FpFault at the first floating-point fault. Cost: BIDRED's 4 M N^2.
+void RegsolReduce(ConstRealSpan A, const long double& HS, const int& N, const int& M,
+                  RealSpan WORK);
 
 // REGSOL: the regularized solution Z of A z = U on the s grid (see solver/
 // for the method).

@@ -409,6 +409,12 @@ void Reorthogonalize(long double* v, const long double* basis, int count, std::i
 }  // namespace
 
 BidiagonalSvd SvdOfBidiagonal(RealView BD, RealView BE, int N, int count, RealView b) {
+  BidiagonalSvd out = SvdVectors(BD, BE, N, count, b.data() != nullptr);
+  if (b.data() != nullptr) out.beta = SvdCoefficients(out, b);
+  return out;
+}
+
+BidiagonalSvd SvdVectors(RealView BD, RealView BE, int N, int count, bool all) {
   BidiagonalSvd out;
   const std::int64_t n = N;
   const std::int64_t n2 = 2 * n;
@@ -443,12 +449,12 @@ BidiagonalSvd SvdOfBidiagonal(RealView BD, RealView BE, int N, int count, RealVi
   out.count = K;
   out.U = RealVector(K * n);
   out.V = RealVector(K * n);
-  const bool withB = b.data() != nullptr;
-  if (withB) out.beta = RealVector(n);
-  const int last = withB ? N : K;
+  if (all) out.Urest = RealVector((N - K) * n);
+  out.all = all;
+  const int last = all ? N : K;
   const long double tiny = LDBL_EPSILON * (out.sigma[1] > 0.0L ? out.sigma[1] : 1.0L);
   std::vector<long double> y(static_cast<std::size_t>(n2));
-  std::vector<long double> vw(static_cast<std::size_t>(n)), uw(static_cast<std::size_t>(n));
+  std::vector<long double> vw(static_cast<std::size_t>(n));
   for (int k = 1; k <= last; ++k) {
     // Inverse iteration from a fixed start with no special direction.
     for (std::int64_t j = 0; j < n2; ++j) {
@@ -461,7 +467,8 @@ BidiagonalSvd SvdOfBidiagonal(RealView BD, RealView BE, int N, int count, RealVi
     }
     const bool kept = k <= K;
     long double* v = kept ? out.V.tail((k - 1) * n + 1).data() : vw.data();
-    long double* u = kept ? out.U.tail((k - 1) * n + 1).data() : uw.data();
+    long double* u = kept ? out.U.tail((k - 1) * n + 1).data()
+                          : out.Urest.tail((k - K - 1) * n + 1).data();
     for (std::int64_t i = 0; i < n; ++i) {
       v[i] = y[static_cast<std::size_t>(2 * i)];
       u[i] = y[static_cast<std::size_t>(2 * i + 1)];
@@ -472,14 +479,25 @@ BidiagonalSvd SvdOfBidiagonal(RealView BD, RealView BE, int N, int count, RealVi
     }
     Normalize(v, n);
     Normalize(u, n);
-    if (withB) {
-      long double t = 0.0L;
-      for (std::int64_t i = 0; i < n; ++i) t = t + u[i] * b[i + 1];
-      out.beta[k] = t;
-    }
   }
   FpCheck();
   return out;
+}
+
+RealVector SvdCoefficients(const BidiagonalSvd& svd, RealView b) {
+  const std::int64_t n = svd.sigma.size();
+  const int N = static_cast<int>(n);
+  const int K = svd.count;
+  RealVector beta(n);
+  for (int k = 1; k <= N; ++k) {
+    const long double* u = k <= K ? svd.U.tail((k - 1) * n + 1).data()
+                                  : svd.Urest.tail((k - K - 1) * n + 1).data();
+    long double t = 0.0L;
+    for (std::int64_t i = 0; i < n; ++i) t = t + u[i] * b[i + 1];
+    beta[k] = t;
+  }
+  FpCheck();
+  return beta;
 }
 
 CglsRun CglsIterates(RealView BD, RealView BE, RealView b, int N, int maxIter) {
@@ -948,17 +966,15 @@ MethodResult PlainStudyMethod(const StudyResult& study,
   return out;
 }
 
-RealVector TikhonovWorkspace(const MethodsInput& in, int order, RealVector& SF) {
-  const int N = in.run.N;
-  const int M = in.run.M;
+RealVector TikhonovReduce(RealView Ain, int N, int M, const long double& HS, int order,
+                          RealVector& SF) {
   const RegsolLayout L = RegsolSlices(N, M);
   RealVector WORK(L.NEED);
   const RealView A = WORK.tail(L.IA);
   const std::int64_t NM = static_cast<std::int64_t>(N) * M;
-  for (std::int64_t k = 1; k <= NM; ++k) A[k] = in.A[k];
+  for (std::int64_t k = 1; k <= NM; ++k) A[k] = Ain[k];
   const RealView CD = WORK.tail(L.ICD), CE = WORK.tail(L.ICE);
   const RealView SD = WORK.tail(L.ISD), SE = WORK.tail(L.ISE);
-  const long double HS = in.run.HS;
   FpCheck();
   if (order == 0 || order == 1) {
     STBMAT(CD, CE, N, order == 0 ? 0.0L : 1.0L / (HS * HS));
@@ -976,14 +992,48 @@ RealVector TikhonovWorkspace(const MethodsInput& in, int order, RealVector& SF) 
   BIDRED(A, BD, BE, W, N, M);
   FpCheck();
   TRIFRM(BD, BE, WORK.tail(L.ITL()), WORK.tail(L.ITU()), WORK.tail(L.ITD), N, M);
-  RHSREF(ConstRealSpan(in.U, M), A, WORK.tail(L.IUR), N, M, W);
-  BTMULT(WORK.tail(L.IF), WORK.tail(L.IUR), BD, BE, N, M);
-  FpCheck();
   return WORK;
 }
 
+void TikhonovRightHandSide(RealView WORK, RealView U, int N, int M) {
+  const RegsolLayout L = RegsolSlices(N, M);
+  const RealView A = WORK.tail(L.IA), W = WORK.tail(L.IW);
+  const RealView BD = WORK.tail(L.IBD), BE = WORK.tail(L.IBE);
+  RHSREF(ConstRealSpan(U, M), A, WORK.tail(L.IUR), N, M, W);
+  BTMULT(WORK.tail(L.IF), WORK.tail(L.IUR), BD, BE, N, M);
+  FpCheck();
+}
+
+RealVector TikhonovWorkspace(const MethodsInput& in, int order, RealVector& SF) {
+  RealVector WORK = TikhonovReduce(in.A, in.run.N, in.run.M, in.run.HS, order, SF);
+  TikhonovRightHandSide(WORK, in.U, in.run.N, in.run.M);
+  return WORK;
+}
+
+MethodsReduction ReduceMethods(const MethodsInput& input, const std::vector<Method>& methods,
+                               bool picard) {
+  MethodsReduction out;
+  const int N = input.run.N;
+  const int M = input.run.M;
+  const auto asked = [&methods](Method m) {
+    return std::find(methods.begin(), methods.end(), m) != methods.end();
+  };
+  if (asked(Method::kTikhonov0)) out.work0 = TikhonovReduce(input.A, N, M, input.run.HS, 0, out.SF0);
+  if (asked(Method::kTikhonov2)) out.work2 = TikhonovReduce(input.A, N, M, input.run.HS, 2, out.SF2);
+  if (picard || asked(Method::kTsvd)) {
+    // The values of all; the vectors of the numerically nonzero ones kept,
+    // the others' u for the coefficients of every right-hand side (the
+    // Picard plot).
+    const RegsolLayout L = RegsolSlices(N, M);
+    out.svd = SvdVectors(input.run.WORK.tail(L.IBD), input.run.WORK.tail(L.IBE), N, -1, true);
+    out.hasSvd = true;
+  }
+  return out;
+}
+
 MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& methods,
-                         const StudyOptions& options, bool picard) {
+                         const StudyOptions& options, bool picard,
+                         const MethodsReduction* shared) {
   MethodsResult result;
   if (input.A.data() == nullptr || input.U.data() == nullptr) {
     throw CalcError("the methods need the operator and the right-hand side of the run");
@@ -996,22 +1046,29 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
   const Reduction red = RunReduction(input.run);
   const std::int64_t n = N;
 
-  BidiagonalSvd svd;
+  // The parts of the methods that do not depend on U: made here, or given.
+  MethodsReduction own;
+  if (shared == nullptr) {
+    own = ReduceMethods(input, methods, picard);
+    shared = &own;
+  }
   int K = 0;
   const bool needVectors =
       picard || std::find(methods.begin(), methods.end(), Method::kTsvd) != methods.end();
+  RealVector beta;
   if (needVectors) {
-    // The values of all; the vectors of the numerically nonzero ones kept,
-    // the coefficients of UR[1..N] for all (the Picard plot).
-    svd = SvdOfBidiagonal(red.BD, red.BE, N, -1, red.UR);
-    K = svd.count;
+    if (!shared->hasSvd) throw CalcError("the methods' reduction holds no singular vectors");
+    // The coefficients of UR[1..N] for all (the Picard plot).
+    beta = SvdCoefficients(shared->svd, red.UR);
+    K = shared->svd.count;
   }
+  const BidiagonalSvd& svd = shared->svd;
   if (picard) {
     for (int i = 1; i <= N; ++i) {
       PicardRow row;
       row.i = i;
       row.sigma = svd.sigma[i];
-      row.coefficient = fabsl(svd.beta[i]);
+      row.coefficient = fabsl(beta[i]);
       row.ratio = row.sigma > 0.0L ? row.coefficient / row.sigma : 0.0L;
       result.picard.push_back(row);
     }
@@ -1028,11 +1085,16 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
       }
       case Method::kTikhonov0:
       case Method::kTikhonov2: {
-        RealVector SF;
-        RealVector WORK = TikhonovWorkspace(input, method == Method::kTikhonov0 ? 0 : 2, SF);
+        const bool zero = method == Method::kTikhonov0;
+        const RealVector& reduced = zero ? shared->work0 : shared->work2;
+        if (reduced.size() == 0) throw CalcError("the methods' reduction lacks an order asked");
+        RealVector WORK(reduced.size());
+        std::copy(reduced.view().data(), reduced.view().data() + reduced.size(),
+                  WORK.view().data());
+        TikhonovRightHandSide(WORK, input.U, N, M);
         RegsolRun run = input.run;
         run.WORK = WORK;
-        run.SF = SF;
+        run.SF = zero ? RealView(shared->SF0) : RealView(shared->SF2);
         AlfaStudy study(run);
         result.methods.push_back(TikhonovMethod(method, input, study, options, nullptr));
         break;
@@ -1045,7 +1107,7 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
         std::vector<long double> r(static_cast<std::size_t>(n));
         for (std::int64_t i = 1; i <= n; ++i) r[static_cast<std::size_t>(i - 1)] = red.UR[i];
         for (int k = 1; k <= K; ++k) {
-          const long double b = svd.beta[k];
+          const long double b = beta[k];
           const long double c = b / svd.sigma[k];
           const RealView v = svd.V.tail((k - 1) * n + 1);
           const RealView u = svd.U.tail((k - 1) * n + 1);

@@ -137,12 +137,48 @@ struct MethodsResult {
 MethodResult PlainStudyMethod(const StudyResult& study,
                               const std::vector<std::vector<long double>>* ruleZ);
 
+// The singular values and vectors of a bidiagonal matrix (SvdOfBidiagonal
+// below).
+struct BidiagonalSvd {
+  RealVector sigma;  // [1..N]
+  RealVector U, V;   // [1..count*N]
+  RealVector beta;   // [1..N] with b
+  int count = 0;
+  // With `all` (SvdVectors): u_i of i = count+1..N as found for beta (not
+  // reorthogonalized), vector i at (i-count-1)*N + 1.
+  RealVector Urest;
+  bool all = false;
+};
+
+// The parts of the methods that do not depend on the right-hand side: the
+// reductions of tikhonov0 and tikhonov2 up to T (TikhonovReduce, empty when
+// not asked) and the singular values and vectors of the run's B (SvdVectors
+// with all u_i, for tsvd and the Picard plot). Made once, they serve every
+// right-hand side of the same operator (the draws of a noise study).
+struct MethodsReduction {
+  RealVector work0, work2;  // TikhonovReduce of order 0 and 2
+  RealVector SF0, SF2;      // their SF (empty for order 0)
+  BidiagonalSvd svd;
+  bool hasSvd = false;
+};
+
+// ReduceMethods: the reduction for `methods` (and the Picard plot) from
+// input.A and the run's workspace input.run.WORK, of which only the
+// bidiagonal B (BD, BE, as RegsolReduce leaves it) is read; input.U is not
+// read. Cost: one standard form and BIDRED for each of tikhonov0 and
+// tikhonov2, about 10 N^3 for the singular vectors.
+MethodsReduction ReduceMethods(const MethodsInput& input, const std::vector<Method>& methods,
+                               bool picard);
+
 // RunMethods: each method of `methods` with its curve and rules; the
 // Tikhonov ones on AlfaGrid(options.range), with options.tolerance for
-// their refinements. FpFault on a floating-point fault, CalcError on a
-// shape the study refuses.
+// their refinements. `shared` (may be null: then made here by
+// ReduceMethods) is the reduction of the same operator for these methods;
+// the results are the same to the bit. FpFault on a floating-point fault,
+// CalcError on a shape the study refuses.
 MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& methods,
-                         const StudyOptions& options, bool picard);
+                         const StudyOptions& options, bool picard,
+                         const MethodsReduction* shared = nullptr);
 
 // ---- Building blocks, exposed for the tests. ----
 
@@ -153,6 +189,14 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
 // of REGSOL's own reduction. SF receives the second super-diagonal of S
 // (order 2) or stays empty. AlfaStudy reads it with RegsolRun::SF = SF.
 RealVector TikhonovWorkspace(const MethodsInput& in, int order, RealVector& SF);
+
+// The two halves of TikhonovWorkspace, which runs them one after the other:
+// TikhonovReduce, the part that does not depend on U (A [1..M*N] copied,
+// the stabilizer of `order`, the standard form, BIDRED and T), and
+// TikhonovRightHandSide, Q^T U and F = B^T Q^T U into such a workspace.
+RealVector TikhonovReduce(RealView A, int N, int M, const long double& HS, int order,
+                          RealVector& SF);
+void TikhonovRightHandSide(RealView WORK, RealView U, int N, int M);
 
 // NcpDistance: the normalized cumulative periodogram of r [1..M] against the
 // straight line of white noise. With q = floor(M/2), the periodogram
@@ -197,13 +241,16 @@ int DiscreteCorner(const std::vector<long double>& residual, const std::vector<l
 // at (i-1)*N + 1 .. i*N. With b [1..N] not null, beta[i] = u_i^T b for every
 // i = 1..N (the vectors past `count` found the same way, not kept and not
 // reorthogonalized).
-struct BidiagonalSvd {
-  RealVector sigma;  // [1..N]
-  RealVector U, V;   // [1..count*N]
-  RealVector beta;   // [1..N] with b
-  int count = 0;
-};
 BidiagonalSvd SvdOfBidiagonal(RealView BD, RealView BE, int N, int count, RealView b);
+
+// The two halves of SvdOfBidiagonal, which runs them one after the other:
+// SvdVectors, the part that does not depend on b (the values, the vectors,
+// and with `all` the u_i past `count` in Urest; beta empty), and
+// SvdCoefficients, beta[i] = u_i^T b [1..N] of an SvdVectors(..., true)
+// result, the same sums in the same order. Cost: SvdCoefficients N^2, the
+// vectors about 10 N^2 each.
+BidiagonalSvd SvdVectors(RealView BD, RealView BE, int N, int count, bool all);
+RealVector SvdCoefficients(const BidiagonalSvd& svd, RealView b);
 
 // CglsIterates: CGLS on min ||B x - b|| from x = 0, b [1..N], for at most
 // `maxIter` iterations; the normal-equation residual s_k = B^T r_k is made
