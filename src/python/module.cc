@@ -18,12 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "problem/convert.h"
@@ -32,6 +34,7 @@
 #include "problem/progress.h"
 #include "run/docalc.h"
 #include "run/matrix_files.h"
+#include "run/noise_study.h"
 #include "run/param_table.h"
 #include "run/problems.h"
 #include "study/alfa_curve.h"
@@ -202,15 +205,6 @@ struct RunOutcome {
   std::exception_ptr other;    // anything else (std::bad_alloc, ...)
 };
 
-// DOCALC on a thread of its own, the caller's thread waiting for it with
-// the GIL released. Every few hundredths of a second the waiting thread
-// takes the GIL, runs Python's signal handlers (PyErr_CheckSignals: Ctrl-C
-// raises KeyboardInterrupt there) and calls `progress(fraction, text)` when
-// the calculation has moved on. An error from either requests a stop: the
-// core ends at its next checkpoint (the data file is written and renamed
-// whole or not at all), the thread is joined, and the Python error is
-// raised. A refusal or a fault of the core raises ValueError with the
-// core's message.
 // The options typed that the chosen problem does not take raise ValueError
 // with the command line's messages, one line each.
 void RefuseNotApplying(const RunRequest& r) {
@@ -227,16 +221,26 @@ void RefuseNotApplying(const RunRequest& r) {
   }
 }
 
-void Run(const RunRequest& r, CalcState& state, bool study, const py::object& progress) {
-  RefuseNotApplying(r);
-  RunFolder folder(r.dir);
-  Progress watch;
+// How far a run is, read on the waiting thread: the fraction done (0..1) and
+// the phase's text.
+using RunStatus = std::function<std::pair<double, std::string>()>;
+
+// `work` on a thread of its own (in the x87 state every calculation starts
+// in), the caller's thread waiting for it with the GIL released. Every few
+// hundredths of a second the waiting thread takes the GIL, runs Python's
+// signal handlers (PyErr_CheckSignals: Ctrl-C raises KeyboardInterrupt
+// there) and calls `progress(fraction, text)` with `status()` when it has
+// changed. An error from either requests a stop of `watch`: the core ends at
+// its next checkpoint (an output file is written and renamed whole or not at
+// all), the thread is joined, and the Python error is raised. A refusal or a
+// fault of the core raises ValueError with the core's message.
+void WaitForRun(const std::function<void()>& work, Progress& watch, const py::object& progress,
+                const RunStatus& status) {
   RunOutcome outcome;
   std::thread worker([&] {
-    // Every thread of a calculation starts in the same x87 state.
     FpInitThread();
     try {
-      DOCALC(r.texts, state, folder.path(), &watch, study);
+      work();
     } catch (const CalcError& e) {
       outcome.fault = e.what();
     } catch (const Cancelled&) {
@@ -265,19 +269,16 @@ void Run(const RunRequest& r, CalcState& state, bool study, const py::object& pr
 
   std::optional<py::error_already_set> error;  // the Python error that stopped the run
   bool reported = false;
-  Progress::Snapshot last{};
+  std::pair<double, std::string> last;
   // Calls progress(fraction, text) when the run has moved on since the last call.
   const auto report = [&] {
     if (progress.is_none()) return;
-    const Progress::Snapshot now = watch.Read();
-    if (reported && now.phase == last.phase && now.step == last.step &&
-        now.permille == last.permille)
-      return;
+    const std::pair<double, std::string> now = status();
+    if (reported && now == last) return;
     reported = true;
     last = now;
     try {
-      progress(py::float_(now.permille / 1000.0),
-               Text(CalcPhaseText(now.phase, now.step, now.steps)));
+      progress(py::float_(now.first), Text(now.second));
     } catch (py::error_already_set& e) {
       error.emplace(std::move(e));
     }
@@ -309,6 +310,18 @@ void Run(const RunRequest& r, CalcState& state, bool study, const py::object& pr
   if (outcome.other) std::rethrow_exception(outcome.other);
   if (outcome.cancelled) throw py::value_error("the calculation was stopped");
   if (!outcome.fault.empty()) throw py::value_error(outcome.fault);
+}
+
+// DOCALC of the keywords' texts (WaitForRun), the data file into r.dir or a
+// temporary folder removed afterwards; progress as the window shows it.
+void Run(const RunRequest& r, CalcState& state, bool study, const py::object& progress) {
+  RefuseNotApplying(r);
+  RunFolder folder(r.dir);
+  Progress watch;
+  WaitForRun([&] { DOCALC(r.texts, state, folder.path(), &watch, study); }, watch, progress, [&] {
+    const Progress::Snapshot now = watch.Read();
+    return std::make_pair(now.permille / 1000.0, CalcPhaseText(now.phase, now.step, now.steps));
+  });
 }
 
 // Writes `values` (a 1-D array as one column, or a 2-D array) as the
@@ -501,29 +514,32 @@ bool PicardOf(const py::kwargs& kwargs) {
   throw py::type_error("picard takes True or False");
 }
 
+// The methods keyword (a str of comma-separated keys or keys) into `out`;
+// None or an empty list leaves it empty.
+void ReadMethods(const py::handle& m, std::vector<Method>& out) {
+  if (m.is_none()) return;
+  std::string list;
+  if (py::isinstance<py::str>(m)) {
+    list = m.cast<std::string>();
+  } else {
+    for (const py::handle key : m) {
+      if (!py::isinstance<py::str>(key)) throw py::type_error("methods takes method keys (str)");
+      list += (list.empty() ? "" : ",") + key.cast<std::string>();
+    }
+  }
+  if (list.empty()) return;
+  std::string bad;
+  if (!ParseMethods(list, out, bad))
+    throw py::value_error("methods: '" + bad +
+                          "' is not a method, or is given twice (tikhonov0, tikhonov1, "
+                          "tikhonov2, tsvd, cgls)");
+}
+
 py::dict Study(const py::kwargs& kwargs) {
   const RunRequest r = ReadKeywords("study", kwargs, {"methods", "progress", "picard"});
   CalcState state;
   state.studyPicard = PicardOf(kwargs);
-  if (kwargs.contains("methods") && !kwargs["methods"].is_none()) {
-    const py::handle m = kwargs["methods"];
-    std::string list;
-    if (py::isinstance<py::str>(m)) {
-      list = m.cast<std::string>();
-    } else {
-      for (const py::handle key : m) {
-        if (!py::isinstance<py::str>(key)) throw py::type_error("methods takes method keys (str)");
-        list += (list.empty() ? "" : ",") + key.cast<std::string>();
-      }
-    }
-    if (!list.empty()) {
-      std::string bad;
-      if (!ParseMethods(list, state.studyMethods, bad))
-        throw py::value_error("methods: '" + bad +
-                              "' is not a method, or is given twice (tikhonov0, tikhonov1, "
-                              "tikhonov2, tsvd, cgls)");
-    }
-  }
+  if (kwargs.contains("methods")) ReadMethods(kwargs["methods"], state.studyMethods);
   Run(r, state, true, ProgressOf(kwargs));
   return ResultDict(state);
 }
@@ -592,6 +608,180 @@ py::dict Problem(const py::kwargs& kwargs) {
   d["U"] = RealArray(&f.U[1], static_cast<std::size_t>(v.M));
   d["noise"] = f.noise ? py::object(NoiseDict(*f.noise)) : py::none();
   return d;
+}
+
+// A count argument (draws, draws_from, draws_to): a whole number from 1.
+int CountArgument(const char* name, const py::handle& value) {
+  if (py::isinstance<py::bool_>(value) || !py::isinstance<py::int_>(value))
+    throw py::type_error(std::string(name) + " takes a whole number (int)");
+  const long long v = value.cast<long long>();
+  if (v < 1 || v > 2000000000LL)
+    throw py::value_error(std::string(name) + ": takes a whole number from 1, not " +
+                          std::to_string(v));
+  return static_cast<int>(v);
+}
+
+template <typename T, typename F>
+py::array_t<T> Column(const std::vector<NoiseStudyRow>& rows, F f) {
+  py::array_t<T> out(static_cast<py::ssize_t>(rows.size()));
+  T* p = out.mutable_data();
+  for (const NoiseStudyRow& r : rows) *p++ = f(r);
+  return out;
+}
+
+template <typename Row, typename F>
+py::array_t<long double> RealColumn(const std::vector<Row>& rows, F f) {
+  std::vector<long double> v;
+  v.reserve(rows.size());
+  for (const Row& r : rows) v.push_back(f(r));
+  return RealArray(v.data(), v.size());
+}
+
+template <typename Row, typename F>
+py::list TextColumn(const std::vector<Row>& rows, F f) {
+  py::list out;
+  for (const Row& r : rows) out.append(py::str(f(r)));
+  return out;
+}
+
+py::dict NoiseStudyDict(const NoiseStudyResult& r) {
+  py::dict d;
+  d["problem"] = r.problem;
+  d["N"] = r.N;
+  d["M"] = r.M;
+  d["has_exact"] = r.hasExact;
+  py::dict identity;
+  for (const auto& [key, value] : r.identity) identity[py::str(key)] = Text(value);
+  d["options"] = identity;
+  py::dict levels;
+  levels["de"] = RealColumn(r.levels, [](const NoiseLevel& l) { return l.de; });
+  levels["relative"] = RealColumn(r.levels, [](const NoiseLevel& l) { return l.relative; });
+  d["levels"] = levels;
+
+  const std::vector<NoiseStudyRow>& rows = r.rows;
+  py::dict c;
+  c["level"] = Column<int>(rows, [](const NoiseStudyRow& x) { return x.level + 1; });
+  c["de"] = RealColumn(rows, [](const NoiseStudyRow& x) { return x.de; });
+  c["relative"] = RealColumn(rows, [](const NoiseStudyRow& x) { return x.relative; });
+  c["draw"] = Column<int>(rows, [](const NoiseStudyRow& x) { return x.draw; });
+  c["seed"] = Column<std::uint64_t>(rows, [](const NoiseStudyRow& x) { return x.seed; });
+  c["method"] = TextColumn(rows, [](const NoiseStudyRow& x) { return MethodKey(x.method); });
+  c["rule"] = TextColumn(rows, [](const NoiseStudyRow& x) { return MethodRuleKey(x.rule); });
+  c["defined"] = Column<bool>(rows, [](const NoiseStudyRow& x) { return x.defined; });
+  c["status"] = TextColumn(rows, [](const NoiseStudyRow& x) { return RuleStatusKey(x.status); });
+  c["parameter"] = RealColumn(rows, [](const NoiseStudyRow& x) { return x.parameter; });
+  c["residual"] = RealColumn(rows, [](const NoiseStudyRow& x) { return x.residual; });
+  c["norm"] = RealColumn(rows, [](const NoiseStudyRow& x) { return x.norm; });
+  c["error"] = RealColumn(rows, [](const NoiseStudyRow& x) { return x.error; });
+  c["inefficiency"] = RealColumn(rows, [](const NoiseStudyRow& x) { return x.inefficiency; });
+  c["range_end"] = Column<bool>(rows, [](const NoiseStudyRow& x) { return x.atRangeEnd; });
+  d["rows"] = c;
+
+  const std::vector<NoiseSummaryRow>& sum = r.summary;
+  py::dict s;
+  {
+    py::array_t<int> level(static_cast<py::ssize_t>(sum.size()));
+    py::array_t<int> count(static_cast<py::ssize_t>(sum.size()));
+    py::array_t<int> defined(static_cast<py::ssize_t>(sum.size()));
+    py::array_t<int> ends(static_cast<py::ssize_t>(sum.size()));
+    for (std::size_t k = 0; k < sum.size(); ++k) {
+      level.mutable_data()[k] = sum[k].level + 1;
+      count.mutable_data()[k] = sum[k].count;
+      defined.mutable_data()[k] = sum[k].defined;
+      ends.mutable_data()[k] = sum[k].atRangeEnd;
+    }
+    s["level"] = level;
+    s["count"] = count;
+    s["defined"] = defined;
+    s["range_end"] = ends;
+  }
+  s["de"] = RealColumn(sum, [](const NoiseSummaryRow& x) { return x.de; });
+  s["relative"] = RealColumn(sum, [](const NoiseSummaryRow& x) { return x.relative; });
+  s["method"] = TextColumn(sum, [](const NoiseSummaryRow& x) { return MethodKey(x.method); });
+  s["rule"] = TextColumn(sum, [](const NoiseSummaryRow& x) { return MethodRuleKey(x.rule); });
+  const std::pair<const char*, NoiseQuantiles NoiseSummaryRow::*> stats[] = {
+      {"error", &NoiseSummaryRow::error}, {"inefficiency", &NoiseSummaryRow::inefficiency}};
+  const std::pair<const char*, long double NoiseQuantiles::*> parts[] = {
+      {"q10", &NoiseQuantiles::q10},       {"q25", &NoiseQuantiles::q25},
+      {"median", &NoiseQuantiles::median}, {"q75", &NoiseQuantiles::q75},
+      {"q90", &NoiseQuantiles::q90},       {"worst", &NoiseQuantiles::worst},
+      {"mean", &NoiseQuantiles::mean}};
+  for (const auto& [stat, member] : stats)
+    for (const auto& [part, field] : parts)
+      s[py::str(std::string(stat) + "_" + part)] =
+          RealColumn(sum, [m = member, f = field](const NoiseSummaryRow& x) { return (x.*m).*f; });
+  s["within125"] = RealColumn(sum, [](const NoiseSummaryRow& x) { return x.within125; });
+  s["within2"] = RealColumn(sum, [](const NoiseSummaryRow& x) { return x.within2; });
+  d["summary"] = s;
+
+  py::dict q;
+  q["method"] = TextColumn(r.rates, [](const NoiseRate& x) { return MethodKey(x.method); });
+  q["rule"] = TextColumn(r.rates, [](const NoiseRate& x) { return MethodRuleKey(x.rule); });
+  {
+    py::array_t<int> used(static_cast<py::ssize_t>(r.rates.size()));
+    for (std::size_t k = 0; k < r.rates.size(); ++k) used.mutable_data()[k] = r.rates[k].levels;
+    q["levels"] = used;
+  }
+  q["slope"] = RealColumn(r.rates, [](const NoiseRate& x) { return x.slope; });
+  q["slope_error"] = RealColumn(r.rates, [](const NoiseRate& x) { return x.slopeError; });
+  d["rates"] = q;
+  return d;
+}
+
+// noise_study(levels, draws, methods, draws_from, draws_to, **options): the
+// study of solva-cli --noise-study LEVELS --draws K with the same options
+// (RunNoiseStudy), progress counted in draws done.
+py::dict NoiseStudy(const py::object& levelsArg, const py::object& drawsArg,
+                    const py::object& methodsArg, const py::object& fromArg,
+                    const py::object& toArg, const py::kwargs& kwargs) {
+  if (kwargs.contains("de"))
+    throw py::type_error("noise_study() takes the levels of de as levels=, not de=");
+  const RunRequest r = ReadKeywords("noise_study", kwargs, {"progress"});
+  RefuseNotApplying(r);
+  NoiseStudyOptions options;
+  if (py::isinstance<py::str>(levelsArg))
+    throw py::type_error("levels takes a sequence of numbers (de values), not a str");
+  for (const py::handle level : levelsArg) {
+    const std::string text = ValueText("levels", level);
+    if (!IsRealText(text))
+      throw py::value_error("levels: '" + text + "' is not a number");
+    options.levelTexts.push_back(text);
+  }
+  if (options.levelTexts.empty()) throw py::value_error("levels: the list of levels is empty");
+  options.draws = CountArgument("draws", drawsArg);
+  options.drawFrom = fromArg.is_none() ? 1 : CountArgument("draws_from", fromArg);
+  options.drawTo = toArg.is_none() ? options.draws : CountArgument("draws_to", toArg);
+  ReadMethods(methodsArg, options.methods);
+  if (options.methods.empty())
+    for (const MethodInfo& m : kMethodTable) options.methods.push_back(m.method);
+
+  ParamTexts texts = r.texts;
+  if (texts.noiseSeed.empty()) texts.noiseSeed = std::to_string(kDefaultNoiseStudySeed);
+  texts.de = options.levelTexts.front();
+  std::optional<NoiseStudyResult> result;
+  Progress watch;
+  std::atomic<long long> done{0}, total{0};
+  WaitForRun(
+      [&] {
+        FpClear();
+        for (const std::string& t : options.levelTexts) options.levels.push_back(STRTOREAL(t));
+        FpClear();
+        CheckNoiseStudyOptions(options);
+        const CalcRequest request = ReadRequest(texts);
+        options.seed = request.noise.seed;
+        options.operatorNoise = request.noise.op;
+        options.study = request.study.options;
+        total = static_cast<long long>(options.levels.size()) *
+                (options.drawTo - options.drawFrom + 1);
+        result = RunNoiseStudy(request, options, &watch, [&](int, int) { ++done; });
+      },
+      watch, ProgressOf(kwargs), [&] {
+        const long long n = done.load();
+        const long long t = total;
+        return std::make_pair(t > 0 ? static_cast<double>(n) / static_cast<double>(t) : 0.0,
+                              "draws done: " + std::to_string(n) + " of " + std::to_string(t));
+      });
+  return NoiseStudyDict(*result);
 }
 
 // A real argument: a str read as the command line reads a number (strtold,
@@ -831,6 +1021,10 @@ PYBIND11_MODULE(_solva, m) {
         py::arg("parameter") = py::none(),
         "One method's solution by a rule or (tikhonov1) at a given ALFA; keywords as study's.");
   m.def("problems", &solva::Problems, "The table of problems.");
+  m.def("noise_study", &solva::NoiseStudy, py::arg("levels"), py::arg("draws"),
+        py::arg("methods") = py::none(), py::arg("draws_from") = py::none(),
+        py::arg("draws_to") = py::none(),
+        "The noise study: the methods' study over noise levels and draws.");
   m.def("problem", &solva::Problem, "The chosen problem formed as the run forms it, not solved.");
   m.def("methods", &solva::Methods, "The regularization methods.");
   m.def("rules", &solva::Rules, "The parameter-choice rules.");

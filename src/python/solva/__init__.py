@@ -44,7 +44,7 @@ from typing import Any, Callable, Iterable, Optional
 
 from . import _solva
 
-__all__ = ["calculate", "study", "solve", "problem", "Problem", "from_arrays", "ArrayData",
+__all__ = ["calculate", "study", "solve", "noise_study", "problem", "Problem", "from_arrays", "ArrayData",
            "problems", "methods", "rules", "defaults", "as_float64"]
 
 # The keywords a ``from_arrays`` data set fills in itself.
@@ -325,6 +325,51 @@ def solve(problem: Any, method: str, rule: Optional[str] = None, parameter: Any 
     """
     return _run(functools.partial(_solva.solve, method, rule, parameter), problem, data,
                 {"progress": progress, **options})
+
+
+def noise_study(problem: Any = None, levels: Iterable[Any] = (), draws: int = 1,
+                methods: Iterable[str] | str | None = None, *,
+                draws_from: Optional[int] = None, draws_to: Optional[int] = None,
+                data: Optional[ArrayData] = None,
+                progress: Optional[Callable[[float, str], Any]] = None, **options: Any) -> dict:
+    """The noise study: the methods' study of ``problem`` over noise levels
+    and draws, as ``solva-cli --noise-study LEVELS --draws K`` runs it with
+    the same options, to the bit.
+
+    ``levels``: the values of ``de`` (ascending, above 0; numbers or strs);
+    ``draws``: K, the draws of the noise a level; ``methods``: keys of
+    ``methods()`` (all by default). Draw k of every level uses the seed
+    ``noise_seed + k - 1`` (``noise_seed`` 1 when not given), so the row
+    of level ``de`` and draw k is the single calculation
+    ``study(problem, methods, de=de, noise_seed=noise_seed + k - 1)``.
+    ``draws_from``/``draws_to`` run a part of the draws 1..K.
+    ``operator_noise=1`` (with ``h``) disturbs the operator too; each draw
+    then reduces it anew, which costs a whole study a draw. ``problem``,
+    ``data`` and the other keywords as for ``study``; ``de`` is refused (the
+    levels stand for it).
+
+    Returns a dict: ``problem``, ``N``, ``M``, ``has_exact``, ``options``
+    (what identifies the study, as the CSV's header lines), ``levels``
+    (arrays ``de`` and ``relative``, the level ||e|| / ||U0||), ``rows``
+    (columns of the long CSV, one entry a level x draw x method x rule:
+    ``level`` (1-based), ``de``, ``relative``, ``draw``, ``seed``,
+    ``method``, ``rule``, ``defined``, ``status``, ``parameter``,
+    ``residual``, ``norm``, ``error``, ``inefficiency`` (the error over the
+    optimal rule's of the same draw), ``range_end``), ``summary`` (columns,
+    one entry a level x method x rule: ``count``, ``defined``,
+    ``error_q10`` ... ``error_q90``, ``error_worst``, ``error_mean``, the
+    same for ``inefficiency_``, ``within125``, ``within2``, ``range_end``;
+    quantiles by linear interpolation, type 7) and ``rates`` (columns
+    ``method``, ``rule``, ``levels``, ``slope`` and ``slope_error``: the
+    least-squares slope of log median error against log relative level).
+    Every column is a numpy array (reals longdouble) or a list of str, so
+    ``pandas.DataFrame(result["rows"])`` makes a table of it.
+
+    ``progress(fraction, text)`` is called as draws are done; Ctrl-C stops
+    the study at the next checkpoint and raises ``KeyboardInterrupt``.
+    """
+    return _run(functools.partial(_solva.noise_study, levels, draws, methods, draws_from, draws_to),
+                problem, data, {"progress": progress, **options})
 
 
 def problems() -> list[dict]:

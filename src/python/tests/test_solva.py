@@ -641,3 +641,101 @@ PROBLEM_REFUSALS = [
 def test_problem_refusals(args, keywords, error):
     with pytest.raises(error):
         solva.problem(*args, **keywords)
+
+
+def read_noise_csv(path):
+    """The long CSV of solva-cli --noise-study: the identity lines and the
+    columns (reals as longdouble, read back exactly)."""
+    identity, header, rows = {}, None, []
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if line.startswith("# "):
+            key, _, value = line[2:].partition(": ")
+            identity[key] = value
+        elif header is None:
+            header = line.split(",")
+        else:
+            rows.append(line.split(","))
+    columns = {name: [row[k] for row in rows] for k, name in enumerate(header)}
+    return identity, columns
+
+
+NOISE_STUDIES = [
+    pytest.param({"problem": "shaw", "n": 16}, ["1e-8", "1e-6", "1e-4"], 3, ("tikhonov1", "tsvd"),
+                 {}, id="shaw-two-methods"),
+    pytest.param({"n": 12, "m": 12, "noise_seed": 40}, ["1e-9", "1e-7"], 4, ALL_METHODS,
+                 {"draws_from": 2, "draws_to": 3}, id="model-all-methods-a-part"),
+]
+
+
+@pytest.mark.parametrize("options, levels, draws, methods, part", NOISE_STUDIES)
+def test_noise_study_equals_the_command_line(tmp_path, options, levels, draws, methods, part):
+    name, rest = split_problem(options)
+    result = solva.noise_study(name, levels, draws, methods, **part, **rest)
+    extra = ["--noise-study", ",".join(levels), "--draws", str(draws), "--methods", ",".join(methods),
+             "--noise-study-csv", str(tmp_path / "rows.csv"), "--json", str(tmp_path / "s.json")]
+    for key, value in part.items():
+        extra += ["--" + key.replace("_", "-"), str(value)]
+    done = run_cli(tmp_path, options, *extra)
+    assert done.returncode == 0, done.stderr
+
+    identity, columns = read_noise_csv(tmp_path / "rows.csv")
+    assert result["options"] == identity
+    rows = result["rows"]
+    assert len(rows["error"]) == len(columns["error"]) > 0
+    for key in ("de", "relative", "parameter", "residual", "norm", "error", "inefficiency"):
+        assert bits(rows[key]) == bits(np.array([np.longdouble(x) for x in columns[key]])), key
+    for key in ("method", "rule", "status"):
+        assert rows[key] == columns[key], key
+    for key in ("level", "draw", "seed"):
+        assert [int(x) for x in rows[key]] == [int(x) for x in columns[key]], key
+    assert [int(x) for x in rows["defined"]] == [int(x) for x in columns["defined"]]
+    assert [int(x) for x in rows["range_end"]] == [int(x) for x in columns["range_end"]]
+    first = part.get("draws_from", 1)
+    assert set(int(d) for d in rows["draw"]) == set(range(first, part.get("draws_to", draws) + 1))
+
+    study = json.loads((tmp_path / "s.json").read_text(encoding="utf-8"),
+                       parse_float=np.longdouble)["noise_study"]
+    summary = result["summary"]
+    assert len(summary["method"]) == len(study["summary"])
+    for k, entry in enumerate(study["summary"]):
+        assert summary["method"][k] == entry["method"] and summary["rule"][k] == entry["rule"]
+        assert summary["count"][k] == entry["count"] and summary["range_end"][k] == entry["rangeEnd"]
+        for stat in ("error", "inefficiency"):
+            for q in ("q10", "median", "q90", "worst", "mean"):
+                cli = entry[stat][q]
+                cli = np.longdouble("nan") if cli == "nan" else cli
+                assert bits(summary[f"{stat}_{q}"][k]) == bits(cli), (k, stat, q)
+    assert [str(m) for m in result["rates"]["method"]] == [r["method"] for r in study["rates"]]
+
+
+def test_noise_study_row_is_the_single_study():
+    # Draw k of a level is the study with de = the level and the seed + k - 1.
+    result = solva.noise_study("shaw", ["1e-6"], 3, ("tsvd",), n=16, noise_seed=10)
+    rows = result["rows"]
+    single = solva.study("shaw", ("tsvd",), n=16, de="1e-6", noise_seed=12)
+    rules = single["study"]["methods"]["tsvd"]["rules"]
+    for k in range(len(rows["rule"])):
+        if rows["draw"][k] != 3 or not rows["defined"][k]:
+            continue
+        chosen = rules[rows["rule"][k]]
+        same_real(rows["parameter"][k], chosen["value"])
+        same_real(rows["error"][k], chosen["error"])
+
+
+NOISE_STUDY_REFUSALS = [
+    pytest.param({"levels": [], "draws": 2}, ValueError, "levels: ", id="no-levels"),
+    pytest.param({"levels": ["1e-4", "1e-6"], "draws": 2}, ValueError, "", id="unsorted"),
+    pytest.param({"levels": ["x"], "draws": 2}, ValueError, "levels: ", id="not-a-number"),
+    pytest.param({"levels": ["-1e-6"], "draws": 2}, ValueError, "", id="not-positive"),
+    pytest.param({"levels": ["1e-6"], "draws": 0}, ValueError, "draws: ", id="no-draws"),
+    pytest.param({"levels": ["1e-6"], "draws": 3, "draws_to": 4}, ValueError, "", id="beyond-k"),
+    pytest.param({"levels": ["1e-6"], "draws": 2, "de": 1e-6}, TypeError, "", id="de-given"),
+    pytest.param({"levels": "1e-6", "draws": 2}, TypeError, "", id="levels-a-str"),
+]
+
+
+@pytest.mark.parametrize("keywords, error, start", NOISE_STUDY_REFUSALS)
+def test_noise_study_refusals(keywords, error, start):
+    with pytest.raises(error) as raised:
+        solva.noise_study(None, n=10, m=10, **keywords)
+    assert str(raised.value).startswith(start), str(raised.value)
