@@ -265,8 +265,10 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
     pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
     connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
   }
-  // All four tabs stay in view: the page control is at least as wide as they are.
-  pcPage->setUsesScrollButtons(false);
+  // All four tabs stay in view: the page control is at least as wide as they
+  // are. With the added pages that would make the window wider than a small
+  // screen, so there the tab bar scrolls when the window is narrow.
+  pcPage->setUsesScrollButtons(withStudy_);
   pcPage->setElideMode(Qt::ElideNone);
   row->addWidget(pcPage, 1);
   row->addWidget(BuildPanel());
@@ -295,10 +297,12 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
 
   // The client area of the design is 607 x 456 below the menu bar, or what
   // the controls need in this font if that is more.
+  // It opens within the screen's available area (less the frame's room).
   resize(QSize(607, 456 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen->availableGeometry()));
+    const QRect available = screen->availableGeometry();
+    resize(size().boundedTo(available.size() - QSize(16, 40)));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
   }
 
   if (withStudy_) ShowStudyPage();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdio>
@@ -113,7 +114,19 @@ const ChartRow kCharts[StudyPage::kChartCount] = {
 
 StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   setObjectName("tsStudy");
-  auto* page = new QVBoxLayout(this);
+  // The page's controls and charts need more room than a small screen has:
+  // they sit in a scroll area, so that the window can be made smaller than
+  // them and every control is still reached.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("saStudy");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(scroll);
+  scroll->setWidget(content);
+  outer->addWidget(scroll);
+  auto* page = new QVBoxLayout(content);
   page->setContentsMargins(4, 4, 4, 4);
 
   auto* top = new QHBoxLayout;

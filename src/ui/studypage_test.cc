@@ -1,5 +1,6 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 // The study page, sessions and exports of the main window, offscreen.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -20,6 +21,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QSet>
 #include <QPlainTextEdit>
@@ -95,6 +97,7 @@ class StudyPageTest : public QObject {
   void chartsFollowTheChosenMethod();
   void sessionOfSevenRulesStillLoads();
   void runMenuStudyRunsTheStudy();
+  void windowFitsASmallScreen();
 
  private:
   // A window with a finished study of 41 points at de = 0.000001.
@@ -940,6 +943,37 @@ void StudyPageTest::runMenuStudyRunsTheStudy() {
   QCOMPARE(static_cast<int>(w.study()->result.sweep.size()), 21);
   QCOMPARE(w.pcPage->currentWidget(), static_cast<QWidget*>(Page(w)));
   QVERIFY(study->isEnabled());
+}
+
+void StudyPageTest::windowFitsASmallScreen() {
+  // The window can be made 1024 x 700 and every page's buttons stay within
+  // it (a page larger than that scrolls).
+  fmMain& w = *window_;
+  const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+  QVERIFY2(least.width() <= 1024 && least.height() <= 700,
+           qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+  w.resize(1024, 700);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.size(), QSize(1024, 700));
+  const QRect inside = w.rect();
+  for (int page = 0; page < w.pcPage->count(); ++page) {
+    w.pcPage->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || button->window() != &w) continue;
+      if (qobject_cast<QScrollArea*>(button->parentWidget()) != nullptr) continue;
+      QWidget* scroller = button;
+      while (scroller != nullptr && qobject_cast<QAbstractScrollArea*>(scroller) == nullptr)
+        scroller = scroller->parentWidget();
+      if (scroller != nullptr) continue;  // reachable by scrolling
+      const QRect at(button->mapTo(&w, QPoint(0, 0)), button->size());
+      QVERIFY2(inside.contains(at),
+               qPrintable(QStringLiteral("page %1: %2 '%3' at %4,%5 %6x%7")
+                              .arg(page).arg(button->objectName(), button->text())
+                              .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    }
+  }
 }
 
 QTEST_MAIN(StudyPageTest)
