@@ -121,7 +121,7 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
   // The doubles of the picture (logarithms of the axes) raise flags that are
   // not the calculation's.
   FpFlagsKeeper keep;
-  QChart* chart = NewChart(QStringLiteral("Ошибка от уровня шума: %1 (медиана, полоса 10–90 %)")
+  QChart* chart = NewChart(QStringLiteral("Ошибка: %1 (медиана, полоса 10–90 %)")
                                .arg(MethodText(method)));
   const std::vector<RuleRows> rules = RowsOf(result, method);
   DecadeRange rx, ry;
@@ -134,7 +134,7 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
       ry.Add(Shown(s->error.q90));
     }
   }
-  QLogValueAxis* x = LogAxis(QStringLiteral("Относительный уровень шума ‖e‖/‖u₀‖"), rx);
+  QLogValueAxis* x = LogAxis(QStringLiteral("Отн. уровень шума ‖e‖/‖u₀‖"), rx);
   QLogValueAxis* y = LogAxis(QStringLiteral("Отн. ошибка ‖z − z₀‖/‖z₀‖"), ry);
   SmallAxisFonts(x);
   SmallAxisFonts(y);
@@ -193,14 +193,14 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
 QChart* MakeNoiseInefficiencyChart(const NoiseStudyResult& result, Method method) {
   FpFlagsKeeper keep;
   QChart* chart = NewChart(
-      QStringLiteral("Неэффективность (ошибка / оптимальная): %1; ящик 25–75 %, усы 10–90 %")
+      QStringLiteral("Неэффективность: %1 (ящик 25–75 %, усы 10–90 %)")
           .arg(MethodText(method)));
   std::vector<RuleRows> rules = RowsOf(result, method);
   rules.erase(std::remove_if(rules.begin(), rules.end(),
                              [](const RuleRows& r) { return r.rule == MethodRule::kOptimal; }),
               rules.end());
   auto* x = new QBarCategoryAxis;
-  x->setTitleText(QStringLiteral("Относительный уровень шума ‖e‖/‖u₀‖"));
+  x->setTitleText(QStringLiteral("Отн. уровень шума ‖e‖/‖u₀‖"));
   QStringList categories;
   for (const NoiseLevel& level : result.levels) categories << CompactLevel(level.relative);
   x->append(categories);
@@ -263,6 +263,7 @@ QChart* MakeNoiseInefficiencyChart(const NoiseStudyResult& result, Method method
     Attach(chart, series, x, y);
     // The legend's key in the rule's full colour (the boxes are lighter).
     for (QLegendMarker* m : chart->legend()->markers(series)) {
+      m->setShape(QLegend::MarkerShapeRectangle);
       m->setBrush(colour);
       m->setPen(QPen(colour.darker(140), 1.0));
     }

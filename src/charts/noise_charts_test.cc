@@ -144,12 +144,13 @@ void NoiseChartsTest::labelsDoNotOverlap_data() {
     const char* name = chart == 0 ? "error" : "inefficiency";
     QTest::addRow("%s 800x600", name) << chart << QSize(800, 600) << 1.0;
     QTest::addRow("%s 800x600 at ratio 2", name) << chart << QSize(800, 600) << 2.0;
-    QTest::addRow("%s 480x340 (the page at 1024x700)", name) << chart << QSize(480, 340) << 1.0;
+    // The least size on the page: side by side from a page of 1000 pixels.
+    QTest::addRow("%s 480x300 (the page's least)", name) << chart << QSize(480, 300) << 1.0;
   }
 }
 
 // The texts of a chart outside its legend (title, axis titles, tick labels)
-// lie inside the chart and no two of them overlap.
+// lie inside the chart, whole, and no two of them overlap.
 void NoiseChartsTest::labelsDoNotOverlap() {
   QFETCH(int, chart);
   QFETCH(QSize, size);
@@ -178,6 +179,7 @@ void NoiseChartsTest::labelsDoNotOverlap() {
   for (int i = 0; i < texts.size(); ++i) {
     const QRectF a = texts[i]->sceneBoundingRect();
     QVERIFY2(whole.contains(a.adjusted(2, 2, -2, -2)), qPrintable(texts[i]->toPlainText()));
+    QVERIFY2(!texts[i]->toPlainText().endsWith("..."), qPrintable("cut short: " + texts[i]->toPlainText()));
     for (int j = i + 1; j < texts.size(); ++j) {
       // (Text items carry a margin of a few pixels around their glyphs.)
       const QRectF b = texts[j]->sceneBoundingRect();

@@ -238,12 +238,13 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
     chooser->addWidget(button);
   }
   page->addLayout(chooser);
-  auto* chartsRow = new QHBoxLayout;
+  chartsRow_ = new QBoxLayout(QBoxLayout::LeftToRight);
+  QBoxLayout* chartsRow = chartsRow_;
   auto makeView = [content](const char* name) {
     auto* view = new ZoomChartView(content);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 300);
+    view->setMinimumSize(360, 260);
     view->setChart(new QChart);
     return view;
   };
@@ -264,7 +265,12 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
   twNoiseSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
   twNoiseSummary->verticalHeader()->setVisible(false);
   twNoiseSummary->setSortingEnabled(true);
-  twNoiseSummary->setMinimumHeight(200);
+  twNoiseSummary->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+  QFont tableFont = twNoiseSummary->font();
+  tableFont.setPixelSize(11);
+  twNoiseSummary->setFont(tableFont);
+  twNoiseSummary->verticalHeader()->setDefaultSectionSize(QFontMetrics(tableFont).height() + 6);
+  twNoiseSummary->setMinimumHeight(150);
   twNoiseSummary->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   auto* copy = new QAction(QStringLiteral("Копировать"), twNoiseSummary);
   copy->setObjectName("acNoiseCopy");
@@ -294,7 +300,7 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
   teNoiseRates = new QPlainTextEdit(content);
   teNoiseRates->setObjectName("teNoiseRates");
   teNoiseRates->setReadOnly(true);
-  teNoiseRates->setFixedHeight(110);
+  teNoiseRates->setFixedHeight(96);
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   teNoiseRates->setFont(mono);
   page->addWidget(teNoiseRates);
@@ -306,6 +312,15 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
   connect(bbNoiseStop, &QPushButton::clicked, this, &NoisePage::Stop);
   connect(cbNoiseMethod, &QComboBox::currentIndexChanged, this, &NoisePage::RebuildCharts);
   RebuildCharts();
+}
+
+void NoisePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Side by side each chart needs kSideBySideWidth / 2 for its legend and
+  // whole labels; a narrower page stands them one above the other (and
+  // scrolls).
+  chartsRow_->setDirection(width() >= kSideBySideWidth ? QBoxLayout::LeftToRight
+                                                       : QBoxLayout::TopToBottom);
 }
 
 NoisePage::~NoisePage() {

@@ -14,6 +14,7 @@
 #include "run/request.h"
 #include "study/alfa_curve.h"
 
+class QBoxLayout;
 class QChart;
 class QChartView;
 class QCheckBox;
@@ -58,7 +59,9 @@ struct NoiseJob;
 // the rates below it (teNoiseRates: per method and rule the slope of log
 // median error against log relative level, ± its standard error). Exports on
 // the page: the charts of the chosen method as one sheet (PNG at pixel
-// ratio 2, or SVG) and the long rows as CSV (NoiseStudyCsv).
+// ratio 2, or SVG) and the long rows as CSV (NoiseStudyCsv). The page
+// scrolls below its least size; narrower than kSideBySideWidth, the charts
+// stand one above the other.
 class NoisePage : public QWidget {
   Q_OBJECT
   friend class ::NoisePageTest;
@@ -119,6 +122,10 @@ class NoisePage : public QWidget {
   static constexpr int kChartWidth = 900, kChartHeight = 600;
   static constexpr qreal kChartPixelRatio = 2.0;
 
+  // The page's least width with the charts side by side (each then 480
+  // wide or more); below it they stand one above the other.
+  static constexpr int kSideBySideWidth = 1000;
+
   // The columns of the summary table.
   static constexpr int kSummaryColumns = 12;
 
@@ -130,6 +137,7 @@ class NoisePage : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Finish();
@@ -156,6 +164,7 @@ class NoisePage : public QWidget {
   QChartView* cvNoiseError;
   QChartView* cvNoiseInefficiency;
   QTableWidget* twNoiseSummary;
+  QBoxLayout* chartsRow_;
   QPlainTextEdit* teNoiseRates;
 
   RequestSource requestSource_;

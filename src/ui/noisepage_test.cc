@@ -344,14 +344,20 @@ void NoisePageTest::exportWritesChartsAndRows() {
 }
 
 // The page fits a window of 1024 x 700: it asks for little room itself (its
-// content scrolls, every chart and the table keeping their least size), and
-// its tab leaves the tab bar narrower than such a window.
+// content scrolls, every chart and the table keeping their least size, the
+// charts one above the other when the page is narrow).
 void NoisePageTest::fitsTheSmallestWindow() {
   fmMain& w = *window_;
-  QVERIFY(w.pcPage->tabBar()->minimumSizeHint().width() <= 1024 - w.pnPanel->sizeHint().width());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  const int panel = w.pnPanel->width();
+  QVERIFY(panel > 0);
+  // (The study page asks for more than 1024 pixels itself; the tab of this
+  // page widens the window no further.)
+  QVERIFY(w.pcPage->tabBar()->minimumSizeHint().width() <= w.tsStudy->minimumSizeHint().width());
   QVERIFY(Page()->minimumSizeHint().width() <= 200 && Page()->minimumSizeHint().height() <= 200);
   NoisePage page;
-  page.resize(1024 - w.pnPanel->sizeHint().width(), 700 - 80);
+  page.resize(1024 - panel, 700 - 80);
   page.show();
   QVERIFY(QTest::qWaitForWindowExposed(&page));
   for (const char* name : {"cvNoiseError", "cvNoiseInefficiency", "twNoiseSummary", "teNoiseRates"}) {
@@ -361,6 +367,15 @@ void NoisePageTest::fitsTheSmallestWindow() {
   }
   auto* scroll = page.findChild<QScrollArea*>("saNoise");
   QVERIFY(scroll->widget()->height() >= scroll->widget()->minimumSizeHint().height());
+  // Narrow: the charts one above the other, each wide enough for its
+  // labels; wide: side by side.
+  auto* error = page.findChild<QWidget*>("cvNoiseError");
+  auto* inefficiency = page.findChild<QWidget*>("cvNoiseInefficiency");
+  QTRY_VERIFY2(inefficiency->y() >= error->y() + error->height(), qPrintable(QString("%1 %2 / %3 %4 page %5").arg(error->y()).arg(error->height()).arg(inefficiency->x()).arg(inefficiency->y()).arg(page.width())));
+  QVERIFY(error->width() >= 480);
+  page.resize(1300, 800);
+  QTRY_VERIFY(inefficiency->x() >= error->x() + error->width());
+  QVERIFY(error->width() >= 480 && inefficiency->width() >= 480);
 }
 
 QTEST_MAIN(NoisePageTest)
