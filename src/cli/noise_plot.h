@@ -18,9 +18,11 @@ namespace solva {
 // page "Статистика шума" with that method chosen. The bytes are drawn first
 // and written with WriteOutput: a regular file through a new file renamed
 // into place, a FIFO or device in place, "-" to standard output; `stopped`
-// as for WriteOutput. Needs a QApplication (EnsureWidgetsApplication). Returns
-// "" or the message (another suffix, a size out of 1..16384, a method the
-// study did not run, the file's error); nothing is written then.
+// as for WriteOutput (a stop throws Cancelled, the new file removed). Needs a
+// QApplication (EnsureWidgetsApplication). Returns "" or the message (another
+// suffix, a size out of 1..16384, a method the study did not run, the file's
+// error); nothing is written then. Cost: the drawing, well under a second
+// for a sheet of 1600 x 600.
 std::string WriteNoiseStudyPlot(const NoiseStudyResult& result, const std::string& path, int width,
                                 int height, Method method,
                                 const std::function<bool()>& stopped = {});
