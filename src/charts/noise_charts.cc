@@ -60,7 +60,13 @@ std::vector<RuleRows> RowsOf(const NoiseStudyResult& result, Method method) {
   return rules;
 }
 
-QString MethodText(Method method) { return QString::fromUtf8(MethodKey(method)); }
+// The method's key in a chart's title, and why the chart is empty when the
+// problem has no exact solution (no error, no inefficiency).
+QString MethodText(const NoiseStudyResult& result, Method method) {
+  QString text = QString::fromUtf8(MethodKey(method));
+  if (!result.hasExact) text += QStringLiteral(", нет точного решения");
+  return text;
+}
 
 void HideFromLegend(QChart* chart, QAbstractSeries* series) {
   for (QLegendMarker* m : chart->legend()->markers(series)) m->setVisible(false);
@@ -122,7 +128,7 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
   // not the calculation's.
   FpFlagsKeeper keep;
   QChart* chart = NewChart(QStringLiteral("Ошибка: %1 (медиана, полоса 10–90 %)")
-                               .arg(MethodText(method)));
+                               .arg(MethodText(result, method)));
   const std::vector<RuleRows> rules = RowsOf(result, method);
   DecadeRange rx, ry;
   for (const NoiseLevel& level : result.levels) rx.Add(Shown(level.relative));
@@ -194,7 +200,7 @@ QChart* MakeNoiseInefficiencyChart(const NoiseStudyResult& result, Method method
   FpFlagsKeeper keep;
   QChart* chart = NewChart(
       QStringLiteral("Неэффективность: %1 (ящик 25–75 %, усы 10–90 %)")
-          .arg(MethodText(method)));
+          .arg(MethodText(result, method)));
   std::vector<RuleRows> rules = RowsOf(result, method);
   rules.erase(std::remove_if(rules.begin(), rules.end(),
                              [](const RuleRows& r) { return r.rule == MethodRule::kOptimal; }),

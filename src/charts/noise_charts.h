@@ -27,7 +27,8 @@ namespace solva {
 // of the plot), the line
 // NoiseMedianName(rule), the band NoiseBandName(rule). Levels whose median
 // is not positive (no exact solution, an exact answer) are left out.
-// Without rows of `method` the chart has its axes and no series. The caller
+// Without rows of `method`, or without an exact solution (the title then says
+// "нет точного решения"), the chart has its axes and no series. The caller
 // owns the chart.
 QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method);
 

@@ -49,6 +49,7 @@ class NoiseChartsTest : public QObject {
   void boxesHoldTheQuantiles();
   void labelsDoNotOverlap_data();
   void labelsDoNotOverlap();
+  void withoutExactSolutionTheChartsSaySo();
   void compactLevels();
 
  private:
@@ -201,6 +202,30 @@ void NoiseChartsTest::labelsDoNotOverlap() {
     if (text == nullptr || !text->isVisible() || !c->legend()->isAncestorOf(text)) continue;
     QVERIFY2(!text->toPlainText().contains(QChar(0x2026)) && !text->toPlainText().endsWith("..."),
              qPrintable("cut short: " + text->toPlainText() + QString(" legend %1 wants %2").arg(legend.width()).arg(c->legend()->effectiveSizeHint(Qt::PreferredSize).width())));
+  }
+}
+
+// A problem without an exact solution has no error to draw: both charts
+// are empty and say why.
+void NoiseChartsTest::withoutExactSolutionTheChartsSaySo() {
+  ParamTexts t;
+  t.problem = "formula";
+  t.n = t.m = "16";
+  t.kernel = "1/(1+10*(x-s)^2)";
+  t.rhs = "1+x*x";
+  const CalcRequest base = ReadRequest(t);
+  NoiseStudyOptions o;
+  o.levelTexts = {"1e-6", "1e-4"};
+  for (const std::string& s : o.levelTexts) o.levels.push_back(STRTOREAL(s));
+  o.draws = o.drawTo = 2;
+  o.methods = {Method::kTsvd};
+  o.study = base.study.options;
+  const NoiseStudyResult r = RunNoiseStudy(base, o);
+  QVERIFY(!r.hasExact);
+  for (QChart* chart : MakeNoiseCharts(r, Method::kTsvd)) {
+    std::unique_ptr<QChart> owned(chart);
+    QVERIFY(chart->series().isEmpty());
+    QVERIFY2(chart->title().contains("нет точного решения"), qPrintable(chart->title()));
   }
 }
 
