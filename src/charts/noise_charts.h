@@ -40,11 +40,12 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method);
 // runs from the 25 % to the 75 % quantile with the median across it; the
 // whiskers end at the 10 % and the 90 % quantiles (the worst draw is in the
 // summary table, not drawn). The levels are the categories of the x axis
-// (QBarCategoryAxis), labelled with the relative level ("3.2e-4"); the y axis
-// is logarithmic (QLogValueAxis, which box plots accept on the value side;
-// a log axis is refused only as the category side) when the whiskers span a
-// decade or more, else linear from 1. A problem without an exact solution
-// has no inefficiency: the chart then has its axes and no series.
+// (QBarCategoryAxis: box plots place their boxes by category), labelled with
+// the relative level ("3.2e-4"); the y axis is logarithmic when the whiskers
+// span a decade or more (a QLogValueAxis on the value side maps the boxes
+// correctly with Qt 6.4; the tests compare the boxes' values), else linear
+// from 1. A problem without an exact solution has no inefficiency: the chart
+// then has its axes and no series.
 QChart* MakeNoiseInefficiencyChart(const NoiseStudyResult& result, Method method);
 
 // Both charts of `method`, in the order of a sheet (error, inefficiency), for

@@ -22,7 +22,7 @@ namespace solva {
 
 namespace {
 
-constexpr int kLargestSide = 16384;
+constexpr int kLargestSide = 4096;  // as --study-plot-size
 
 }  // namespace
 

@@ -20,7 +20,7 @@ namespace solva {
 // into place, a FIFO or device in place, "-" to standard output; `stopped`
 // as for WriteOutput (a stop throws Cancelled, the new file removed). Needs a
 // QApplication (EnsureWidgetsApplication). Returns "" or the message (another
-// suffix, a size out of 1..16384, a method the study did not run, the file's
+// suffix, a size out of 1..4096, a method the study did not run, the file's
 // error); nothing is written then. Cost: the drawing, well under a second
 // for a sheet of 1600 x 600.
 std::string WriteNoiseStudyPlot(const NoiseStudyResult& result, const std::string& path, int width,
