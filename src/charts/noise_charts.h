@@ -42,9 +42,9 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method);
 // summary table, not drawn). The levels are the categories of the x axis
 // (QBarCategoryAxis: box plots place their boxes by category), labelled with
 // the relative level ("3.2e-4"); the y axis is logarithmic when the whiskers
-// span a decade or more (a QLogValueAxis on the value side maps the boxes
-// correctly with Qt 6.4; the tests compare the boxes' values), else linear
-// from 1. A problem without an exact solution has no inefficiency: the chart
+// span a decade or more (a QLogValueAxis on the value side draws the boxes
+// at their places with Qt 6.4, as the sheets of docs/studies.md show), else
+// linear from 1. A problem without an exact solution has no inefficiency: the chart
 // then has its axes and no series.
 QChart* MakeNoiseInefficiencyChart(const NoiseStudyResult& result, Method method);
 
