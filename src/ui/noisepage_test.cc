@@ -234,7 +234,7 @@ void NoisePageTest::refusalIsShownOnThePage_data() {
   QTest::newRow("descending") << "1e-4,1e-6" << "1" << true << "16" << "должны возрастать";
   QTest::newRow("bad seed") << "1e-6" << "-3" << true << "16" << "Начальный seed: «-3»";
   QTest::newRow("no method") << "1e-6" << "1" << false << "16" << "хотя бы один метод";
-  QTest::newRow("the window's field") << "1e-6" << "1" << true << "1" << "n";
+  QTest::newRow("the window's field") << "1e-6" << "1" << true << "1" << "n=1: нужно не меньше 2";
 }
 
 // A refusal is a message on the page: no dialog, no run, the study shown
