@@ -1,13 +1,17 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "charts/chart_parts.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QCursor>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPen>
+#include <QToolTip>
 #include <QValueAxis>
 
+#include "charts/study_charts.h"
 #include "problem/fpfault.h"
 
 namespace solva::charts {
@@ -89,6 +93,21 @@ QLineSeries* Curve(const QString& name, QColor color, qreal width, Qt::PenStyle 
   QPen pen(color, width, style, Qt::RoundCap, Qt::RoundJoin);
   series->setPen(pen);
   return series;
+}
+
+// Shows the point's hover text as a tool tip while the mouse rests on the
+// series.
+void AttachHover(QXYSeries* series, const QStringList& texts) {
+  series->setProperty("hoverTexts", texts);
+  QObject::connect(series, &QXYSeries::hovered, series, [series](const QPointF& point, bool state) {
+    // Leaving one series may come after entering another (a marker on the
+    // curve): the tip is left to hide itself when the mouse moves on.
+    if (!state) return;
+    const QString text = HoverText(*series, point);
+    // The tool tip belongs to the view under the mouse.
+    const QPoint at = QCursor::pos();
+    if (!text.isEmpty()) QToolTip::showText(at, text, QApplication::widgetAt(at));
+  });
 }
 
 }  // namespace solva::charts

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,6 +20,7 @@ class QChart;
 class QLineSeries;
 class QLogValueAxis;
 class QValueAxis;
+class QXYSeries;
 
 namespace solva::charts {
 
@@ -71,6 +73,9 @@ QChart* NewChart(const QString& title);
 void SmallAxisFonts(QAbstractAxis* axis);
 // Adds `series` to `chart` on the axes x and y (already on the chart).
 void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y);
+// Gives each point of `series` its text (`texts`, one a point, in order), shown
+// as a tool tip while the mouse rests on the point (HoverText).
+void AttachHover(QXYSeries* series, const QStringList& texts);
 // An empty line series named `name` drawn with a round pen.
 QLineSeries* Curve(const QString& name, QColor color, qreal width, Qt::PenStyle style = Qt::SolidLine);
 

@@ -25,6 +25,7 @@
 namespace solva {
 
 using charts::Attach;
+using charts::AttachHover;
 using charts::DecadeRange;
 using charts::LinearAxis;
 using charts::LogAxis;
@@ -160,6 +161,7 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
     marker->setMarkerSize(9.0);
     marker->setPen(QPen(colour, 1.5));
     marker->setBrush(Qt::white);
+    QStringList hover;
     for (std::size_t l = 0; l < r.levels.size(); ++l) {
       const NoiseSummaryRow* s = r.levels[l];
       if (s == nullptr || s->count == 0) continue;
@@ -173,8 +175,16 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
       if (Positive(mid)) {
         median->append(px, mid);
         marker->append(px, mid);
+        hover << QStringLiteral("%1\nотн. уровень %2 (de %3)\nмедиана ошибки %4\n10 %: %5, 90 %: %6\n"
+                                "выборок: %7")
+                     .arg(QString::fromUtf8(MethodRuleName(r.rule)), CompactLevel(result.levels[l].relative),
+                          QString::number(Shown(result.levels[l].de), 'g', 3),
+                          QString::number(mid, 'e', 3), QString::number(q10, 'e', 2),
+                          QString::number(q90, 'e', 2))
+                     .arg(s->count);
       }
     }
+    AttachHover(marker, hover);
     auto* band = new QAreaSeries(upper, lower);
     band->setName(NoiseBandName(r.rule));
     QColor fill = colour;

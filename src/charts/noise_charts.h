@@ -26,7 +26,9 @@ namespace solva {
 // MethodRuleName(rule) (the only ones in the legend, a column at the right
 // of the plot), the line
 // NoiseMedianName(rule), the band NoiseBandName(rule). Levels whose median
-// is not positive (no exact solution, an exact answer) are left out.
+// is not positive (no exact solution, an exact answer) are left out. Each
+// marker's hover text (HoverText): the rule, the relative level and de, the
+// median, 10 % and 90 % quantiles of the error and the draws counted.
 // Without rows of `method`, or without an exact solution (the title then says
 // "нет точного решения"), the chart has its axes and no series. The caller
 // owns the chart.

@@ -71,8 +71,9 @@ void NoiseChartsTest::initTestCase() {
 }
 
 // Every rule defined for the method has its markers (in the registry's
-// colour and shape, in the legend), its median line and its band (both out
-// of the legend), a point a level; a rule of another method has none.
+// colour and shape, in the legend, each with its hover text), its median
+// line and its band (both out of the legend), a point a level; a rule of
+// another method has none.
 void NoiseChartsTest::errorChartDrawsEveryRuleOfTheMethod() {
   for (Method m : {Method::kTikhonov1, Method::kTsvd}) {
     // (The legend's markers tell their visibility once the chart is laid
@@ -94,6 +95,11 @@ void NoiseChartsTest::errorChartDrawsEveryRuleOfTheMethod() {
       QCOMPARE(marker->pen().color(), MethodRuleColor(info.rule));
       QCOMPARE(marker->markerShape(), MethodRuleShape(info.rule));
       QVERIFY(chart->legend()->markers(marker).front()->isVisible());
+      // Resting on a marker names the rule, the level and the quantiles.
+      const QString hover = HoverText(*marker, marker->at(1));
+      QVERIFY2(hover.startsWith(name) && hover.contains(CompactLevel(result_.levels[1].relative)) &&
+                   hover.contains("выборок: 3"),
+               qPrintable(hover));
       auto* median = qobject_cast<QLineSeries*>(Named(*chart, NoiseMedianName(info.rule)));
       auto* band = qobject_cast<QAreaSeries*>(Named(*chart, NoiseBandName(info.rule)));
       QVERIFY(median != nullptr && band != nullptr);

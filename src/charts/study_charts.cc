@@ -27,6 +27,7 @@
 namespace solva {
 
 using charts::Attach;
+using charts::AttachHover;
 using charts::Curve;
 using charts::DecadeRange;
 using charts::LinearAxis;
@@ -40,21 +41,6 @@ namespace {
 
 QString Sci(long double v) { return QString::number(Shown(v), 'e', 3); }
 QString Short(long double v) { return QString::number(Shown(v), 'e', 2); }
-
-// Shows the point's hover text as a tool tip while the mouse rests on the
-// series.
-void AttachHover(QXYSeries* series, const QStringList& texts) {
-  series->setProperty("hoverTexts", texts);
-  QObject::connect(series, &QXYSeries::hovered, series, [series](const QPointF& point, bool state) {
-    // Leaving one series may come after entering another (a marker on the
-    // curve): the tip is left to hide itself when the mouse moves on.
-    if (!state) return;
-    const QString text = HoverText(*series, point);
-    // The tool tip belongs to the view under the mouse.
-    const QPoint at = QCursor::pos();
-    if (!text.isEmpty()) QToolTip::showText(at, text, QApplication::widgetAt(at));
-  });
-}
 
 // A curve of `points`, y against x, with each point's hover text (`text`);
 // a point with a value that is not positive is left out.
