@@ -1,6 +1,5 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "ui/fmmain.h"
-#include "ui/noisepage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +36,7 @@
 #include "problem/problem.h"
 #include "run/param_table.h"
 #include "run/problems.h"
+#include "ui/noisepage.h"
 #include "ui/problempage.h"
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
