@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -404,6 +405,7 @@ void NoisePage::Run() {
   bbNoiseRun->setEnabled(false);
   bbNoiseStop->setEnabled(true);
   progressTimer_->start();
+  runClock_.start();
   worker_->start();
 }
 
@@ -457,10 +459,11 @@ void NoisePage::Finish() {
       break;
     default:
       result_ = std::move(job->result);
-      lbNoiseProgress->setText(QStringLiteral("Готово: %1 уровней × %2 выборок, %3 строк")
+      lbNoiseProgress->setText(QStringLiteral("Готово: %1 уровней × %2 выборок, %3 строк за %4 с")
                                    .arg(result_->levels.size())
                                    .arg(result_->options.draws)
-                                   .arg(result_->rows.size()));
+                                   .arg(result_->rows.size())
+                                   .arg(QString::number(runClock_.elapsed() / 1000.0, 'f', 1)));
       ShowResult();
       break;
   }

@@ -2,6 +2,7 @@
 #ifndef SOLVA_UI_NOISEPAGE_H_
 #define SOLVA_UI_NOISEPAGE_H_
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QString>
 #include <QWidget>
@@ -174,6 +175,7 @@ class NoisePage : public QWidget {
   std::shared_ptr<NoiseJob> job_;
   QTimer* progressTimer_ = nullptr;
   int shownDone_ = -1;
+  QElapsedTimer runClock_;  // the running study's duration
 };
 
 }  // namespace solva
