@@ -463,7 +463,7 @@ void NoisePage::Finish() {
                                    .arg(result_->levels.size())
                                    .arg(result_->options.draws)
                                    .arg(result_->rows.size())
-                                   .arg(QString::number(runClock_.elapsed() / 1000.0, 'f', 1)));
+                                   .arg(QString::number(runClock_.elapsed() / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
       ShowResult();
       break;
   }
