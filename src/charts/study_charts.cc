@@ -21,141 +21,26 @@
 #include <cmath>
 #include <limits>
 
+#include "charts/chart_parts.h"
 #include "problem/fpfault.h"
 
 namespace solva {
+
+using charts::Attach;
+using charts::AttachHover;
+using charts::Curve;
+using charts::DecadeRange;
+using charts::LinearAxis;
+using charts::LogAxis;
+using charts::NewChart;
+using charts::Positive;
+using charts::Shown;
+using charts::SmallAxisFonts;
+
 namespace {
-
-// The value as a double for the picture; what a double cannot hold (or what
-// is no number) is left out by the callers' checks.
-double Shown(long double v) { return static_cast<double>(v); }
-
-bool Positive(double v) { return std::isfinite(v) && v > 0.0 && v >= std::numeric_limits<double>::min(); }
-
-// The range [lo, hi] of the positive values seen, widened to whole decades.
-struct DecadeRange {
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = 0.0;
-  void Add(double v) {
-    if (!Positive(v)) return;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-  bool Valid() const { return hi > 0.0; }
-  // Decades between two labels: at most about six labels on an axis.
-  int Step() const {
-    if (!Valid()) return 1;
-    const double decades = std::ceil(std::log10(hi)) - std::floor(std::log10(lo));
-    return std::max(1, static_cast<int>(std::ceil(decades / 6.0)));
-  }
-  double Low() const {
-    if (!Valid()) return 1e-3;
-    return std::pow(10.0, std::floor(std::floor(std::log10(lo)) / Step()) * Step());
-  }
-  double High() const {
-    if (!Valid()) return 1.0;
-    double h = std::pow(10.0, std::ceil(std::ceil(std::log10(hi)) / Step()) * Step());
-    return h > Low() ? h : Low() * std::pow(10.0, Step());
-  }
-};
-
-QLogValueAxis* LogAxis(const QString& title, const DecadeRange& range) {
-  auto* axis = new QLogValueAxis;
-  axis->setTitleText(title);
-  axis->setBase(std::pow(10.0, range.Step()));
-  axis->setLabelFormat(QStringLiteral("%.0e"));
-  axis->setMinorTickCount(range.Step() == 1 ? 8 : range.Step() - 1);
-  axis->setRange(range.Low(), range.High());
-  // Zoomed into a few decades, the labels follow: a base of a quarter of
-  // the shown decades gives four or five labels with two digits, where the
-  // whole range keeps its labels at powers of ten.
-  const double wholeBase = axis->base();
-  const int wholeMinor = axis->minorTickCount();
-  QObject::connect(axis, &QLogValueAxis::rangeChanged, axis, [axis, wholeBase, wholeMinor](qreal min, qreal max) {
-    FpFlagsKeeper keep;
-    if (!(min > 0.0) || !(max > min)) return;
-    const double decades = std::log10(max / min);
-    if (decades < 2.0) {
-      axis->setLabelFormat(QStringLiteral("%.2g"));
-      axis->setMinorTickCount(0);
-      axis->setBase(std::pow(10.0, decades / 4.0));
-    } else {
-      axis->setLabelFormat(QStringLiteral("%.0e"));
-      axis->setMinorTickCount(wholeMinor);
-      axis->setBase(wholeBase);
-    }
-  });
-  return axis;
-}
-
-QValueAxis* LinearAxis(const QString& title) {
-  auto* axis = new QValueAxis;
-  axis->setTitleText(title);
-  axis->setLabelFormat(QStringLiteral("%g"));
-  return axis;
-}
-
-QChart* NewChart(const QString& title) {
-  auto* chart = new QChart;
-  chart->setTitle(title);
-  QFont titleFont = chart->titleFont();
-  titleFont.setPointSizeF(10.0);
-  titleFont.setBold(true);
-  chart->setTitleFont(titleFont);
-  chart->legend()->setVisible(true);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  QFont legendFont = chart->legend()->font();
-  legendFont.setPointSizeF(8.0);
-  chart->legend()->setFont(legendFont);
-  chart->legend()->setShowToolTips(true);
-  chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-  chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(2, 2, 2, 2));
-  return chart;
-}
-
-// Axis fonts a little smaller than the default, so that whole labels fit.
-void SmallAxisFonts(QAbstractAxis* axis) {
-  QFont labels = axis->labelsFont();
-  labels.setPointSizeF(8.0);
-  axis->setLabelsFont(labels);
-  QFont title = axis->titleFont();
-  title.setPointSizeF(8.5);
-  title.setBold(false);
-  axis->setTitleFont(title);
-}
-
-void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
-  chart->addSeries(series);
-  series->attachAxis(x);
-  series->attachAxis(y);
-}
-
-QLineSeries* Curve(const QString& name, QColor color, qreal width, Qt::PenStyle style = Qt::SolidLine) {
-  auto* series = new QLineSeries;
-  series->setName(name);
-  QPen pen(color, width, style, Qt::RoundCap, Qt::RoundJoin);
-  series->setPen(pen);
-  return series;
-}
 
 QString Sci(long double v) { return QString::number(Shown(v), 'e', 3); }
 QString Short(long double v) { return QString::number(Shown(v), 'e', 2); }
-
-// Shows the point's hover text as a tool tip while the mouse rests on the
-// series.
-void AttachHover(QXYSeries* series, const QStringList& texts) {
-  series->setProperty("hoverTexts", texts);
-  QObject::connect(series, &QXYSeries::hovered, series, [series](const QPointF& point, bool state) {
-    // Leaving one series may come after entering another (a marker on the
-    // curve): the tip is left to hide itself when the mouse moves on.
-    if (!state) return;
-    const QString text = HoverText(*series, point);
-    // The tool tip belongs to the view under the mouse.
-    const QPoint at = QCursor::pos();
-    if (!text.isEmpty()) QToolTip::showText(at, text, QApplication::widgetAt(at));
-  });
-}
 
 // A curve of `points`, y against x, with each point's hover text (`text`);
 // a point with a value that is not positive is left out.

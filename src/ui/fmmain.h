@@ -32,9 +32,11 @@ class QWidget;
 class FmMainTest;
 class StudyPageTest;
 class ProblemPageTest;
+class NoisePageTest;
 
 namespace solva {
 
+class NoisePage;
 class PaintBox;
 class ProblemPage;
 class fmAbout;
@@ -53,6 +55,7 @@ class fmMain : public QMainWindow {
   friend class ::FmMainTest;
   friend class ::StudyPageTest;
   friend class ::ProblemPageTest;
+  friend class ::NoisePageTest;
 
  public:
   // Builds the window, then (as the program start does) the hidden author
@@ -285,6 +288,9 @@ class fmMain : public QMainWindow {
   // The study page and what belongs to it (only with withStudy).
   bool withStudy_ = false;
   StudyPage* tsStudy = nullptr;
+  // The page "Статистика шума" (with the study page): the noise study of the
+  // window's problem (fmmain_study.cc connects it).
+  NoisePage* tsNoise = nullptr;
   // The page "Задача" (with the study page): the choice of the problem.
   ProblemPage* tsProblem = nullptr;
   // Follows the chosen problem on the parameters page: the fields that do

@@ -36,6 +36,7 @@
 #include "problem/problem.h"
 #include "run/param_table.h"
 #include "run/problems.h"
+#include "ui/noisepage.h"
 #include "ui/problempage.h"
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
@@ -261,6 +262,8 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
   if (withStudy_) {
     tsStudy = new StudyPage(this);
     pcPage->addTab(tsStudy, QStringLiteral("  Исследование  "));
+    tsNoise = new NoisePage(this);
+    pcPage->addTab(tsNoise, QStringLiteral("  Статистика шума  "));
     tsProblem = new ProblemPage(this);
     pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
     connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
@@ -658,6 +661,7 @@ QJsonObject fmMain::CollectFields() const {
   QList<QWidget*> pages = {tsParamSet, tsDrawSet};
   if (tsStudy != nullptr) pages << tsStudy;
   if (tsProblem != nullptr) pages << tsProblem;
+  if (tsNoise != nullptr) fields[QStringLiteral("noiseStudy")] = tsNoise->CollectSettings();
   for (QWidget* page : pages) {
     for (const QLineEdit* field : page->findChildren<QLineEdit*>()) {
       // The size fields follow the drawing area; they are not settings.
@@ -694,6 +698,14 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
     QWidget* w = find(it.key());
     const QJsonValue v = it.value();
     if (it.key() == QLatin1String("cbProblem") && tsProblem != nullptr) continue;
+    // The noise study's inputs, an object of their own (absent from older
+    // sessions).
+    if (it.key() == QLatin1String("noiseStudy") && tsNoise != nullptr) {
+      if (!v.isObject()) return QStringLiteral("неизвестное поле или значение: noiseStudy");
+      const QString message = tsNoise->ApplySettings(v.toObject(), apply);
+      if (!message.isEmpty()) return message;
+      continue;
+    }
     if (w == cbEquatS && v.isDouble() && v.toInt(-1) >= 0 && v.toInt(-1) < solutions) {
       if (apply) cbEquatS->setCurrentIndex(v.toInt());
       continue;
@@ -727,6 +739,7 @@ void fmMain::RestoreDefaults() {
   }
   cbMethod->setCurrentIndex(0);
   cbEquatS->setCurrentIndex(0);
+  if (tsNoise != nullptr) tsNoise->RestoreDefaults();
   if (tsStudy != nullptr) {
     StudyPage fresh;
     ApplyFields([&fresh] {

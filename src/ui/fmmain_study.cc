@@ -29,9 +29,11 @@
 #include "problem/fpfault.h"
 #include "problem/progress.h"
 #include "qtcanvas/painter_canvas.h"
+#include "run/request.h"
 #include "study/study_text.h"
 #include "ui/fmmain.h"
 #include "ui/calcrun.h"
+#include "ui/noisepage.h"
 #include "ui/paintbox.h"
 #include "ui/session.h"
 #include "ui/window_messages.h"
@@ -77,6 +79,22 @@ void fmMain::ShowStudyPage() {
   // The noise changes the data of every calculation: like a parameter, it
   // hides the plot of the last one.
   connect(tsStudy, &StudyPage::noiseChanged, this, &fmMain::meLimUpChange);
+  // The noise study runs the problem and parameters on screen, with the
+  // study page's sweep; its exports choose their files as the menu's do.
+  tsNoise->setRequestSource([this](CalcRequest& base, StudyOptions& sweep) {
+    const QString sweepMessage = tsStudy->ReadStudyOptions(sweep);
+    if (!sweepMessage.isEmpty()) return WindowMessage(sweepMessage);
+    try {
+      base = ReadRequest(ReadParamTexts());
+    } catch (const CalcError& e) {
+      return WindowMessage(QString::fromStdString(e.what()));
+    }
+    return QString();
+  });
+  tsNoise->setFileChooser([this](bool save, const QString& caption, const QString& filter,
+                                 const QString& suggested) {
+    return ChooseFile(save, caption, filter, suggested);
+  });
   QSettings settings = WindowSettings();
   const QByteArray geometry = settings.value("geometry").toByteArray();
   if (geometry.isEmpty() || !restoreGeometry(geometry)) {

@@ -16,7 +16,9 @@ namespace solva {
 
 // A saved session: one JSON object
 //   "format": "solva-session", "version": 1,
-//   "fields":  { control name: text (line edits), index (lists) or bool (check boxes) },
+//   "fields":  { control name: text (line edits), index (lists) or bool (check boxes),
+//                "noiseStudy": the inputs of the page "Статистика шума"
+//                (NoisePage::CollectSettings; absent from older files) },
 //   "results": (only after a calculation) {
 //       "report": [lines], "plotShown": bool,
 //       "a","b","c","d","DL","H","ALFA","HS": real, "N","M","NZ0","IERR": int,

@@ -149,7 +149,7 @@ void StudyPageTest::RunStudy(fmMain& w) {
 
 void StudyPageTest::studyFillsTableAndCharts() {
   fmMain& w = *window_;
-  QCOMPARE(w.pcPage->count(), 6);
+  QCOMPARE(w.pcPage->count(), 7);
   QCOMPARE(w.pcPage->tabText(4), QString("  Исследование  "));
   // No calculation yet: the button runs one first.
   QCOMPARE(w.calcState().vars.WORK.size(), 0);
