@@ -1134,6 +1134,21 @@ TEST_F(Cli, NoiseStudyPartsMergeIntoTheWholeStudy) {
   EXPECT_EQ(out_, table);
   EXPECT_EQ(Slurp(dir_ + "/m.json"), Slurp(dir_ + "/w.json"));
 
+  // The charts: of the whole study and of the merged parts the same sheet
+  // (SVG, byte for byte); "all" one sheet a method studied.
+  ASSERT_EQ(Run(with({"--noise-study-plot", "w.svg", "--noise-study-plot-method", "tsvd"})), 0)
+      << err_;
+  ASSERT_EQ(Run({"--noise-summary", "late.csv", "early.csv", "--noise-study-plot", "m.svg",
+                 "--noise-study-plot-method", "tsvd"}), 0) << err_;
+  const std::string sheet = Slurp(dir_ + "/w.svg");
+  EXPECT_NE(sheet.find("tsvd"), std::string::npos);
+  EXPECT_EQ(Slurp(dir_ + "/m.svg"), sheet);
+  ASSERT_EQ(Run(with({"--noise-study-plot", "all.png", "--noise-study-plot-method", "all",
+                      "--noise-study-plot-size", "700x300"})), 0) << err_;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/all.png"));
+  for (const char* name : {"/all-tikhonov1.png", "/all-tsvd.png"})
+    EXPECT_EQ(Slurp(dir_ + name).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << name;
+
   std::ofstream(dir_ + "/b.jsonl")
       << "{\"problem\": \"shaw\", \"n\": 16, \"noise-study\": \"1e-6,1e-5,1e-4\", \"draws\": 5, "
          "\"methods\": \"tikhonov1,tsvd\", \"noise-seed\": 7}\n";
@@ -1193,6 +1208,16 @@ TEST_F(Cli, NoiseStudyRefusals) {
       {{"--noise-summary", "a.csv", "--n", "20"}, "--n cannot be given with --noise-summary"},
       {{"--noise-summary", "a.csv", "--noise-study", "1e-6"}, "--noise-summary cannot be given with --noise-study"},
       {{"--noise-study", "1e-6", "--draws", "3", "stray"}, "unexpected argument 'stray'"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--methods", "tsvd", "--noise-study-plot", "p.png",
+        "--noise-study-plot-method", "cgls"},
+       "--noise-study-plot-method: cgls is not among the methods studied"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--noise-study-plot-method", "tsvd"},
+       "--noise-study-plot-method needs --noise-study-plot"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--noise-study-plot", "p.jpg"},
+       "--noise-study-plot wants the name of a .png or .svg file"},
+      {{"--noise-study", "1e-6", "--draws", "3", "--noise-study-plot", "p.png",
+        "--noise-study-plot-size", "0x10"},
+       "--noise-study-plot-size wants WIDTHxHEIGHT"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

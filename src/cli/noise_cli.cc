@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 
 #include "cli/cli_progress.h"
 #include "cli/json.h"
+#include "cli/noise_plot.h"
+#include "cli/study_plot.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "run/atomic_file.h"
@@ -106,10 +109,40 @@ int Stopped() {
   return 0;
 }
 
-// Prints the table, writes the CSV (when asked and there is a result) and
-// the JSON; the exit status.
+// The method of --noise-study-plot-method, or the study's first: "" when the
+// study has it, else the refusal.
+std::string CheckPlotMethod(const CliOptions& o, const std::vector<Method>& studied) {
+  if (o.noiseStudyPlot.empty() || o.noiseStudyPlotAll || !o.noiseStudyPlotMethod) return "";
+  if (std::find(studied.begin(), studied.end(), *o.noiseStudyPlotMethod) != studied.end()) return "";
+  return std::string("--noise-study-plot-method: ") + MethodKey(*o.noiseStudyPlotMethod) +
+         " is not among the methods studied (--methods)";
+}
+
+// The charts of --noise-study-plot: one sheet, or one a method studied.
+void WritePlots(const NoiseStudyResult& result, const CliOptions& o, int& status) {
+  if (o.noiseStudyPlot.empty() || result.options.methods.empty()) return;
+  std::vector<Method> methods = {o.noiseStudyPlotMethod.value_or(result.options.methods.front())};
+  if (o.noiseStudyPlotAll) methods = result.options.methods;
+  for (Method m : methods) {
+    const std::string path = o.noiseStudyPlotAll ? NoiseStudyPlotPath(o.noiseStudyPlot, m)
+                                                 : o.noiseStudyPlot;
+    const std::string message =
+        WriteNoiseStudyPlot(result, path, o.noiseStudyPlotWidth, o.noiseStudyPlotHeight, m, [&path] {
+          TestGate(TestGatePoint::kBeforeRename, path);
+          return StopSignals::Received() != 0;
+        });
+    if (!message.empty()) {
+      std::fprintf(stderr, "solva-cli: --noise-study-plot: %s\n", message.c_str());
+      status = kExitAbandoned;
+      return;
+    }
+  }
+}
+
+// Prints the table, writes the CSV (when asked and there is a result), the
+// JSON and the charts (with a result); the exit status.
 int Finish(const NoiseStudyResult* result, const std::string& fault, const char* onStdout,
-           const std::string& csv, const std::string& json, int status) {
+           const std::string& csv, const std::string& json, int status, const CliOptions& o) {
   if (onStdout == nullptr && result != nullptr) {
     for (const std::string& line : NoiseSummaryTable(*result)) {
       std::fputs(line.c_str(), stdout);
@@ -136,6 +169,7 @@ int Finish(const NoiseStudyResult* result, const std::string& fault, const char*
   try {
     if (!csv.empty() && result != nullptr) write(csv, NoiseStudyCsv(*result), "файл CSV");
     if (!json.empty()) write(json, NoiseStudyJsonText(result, fault), "файл JSON");
+    if (result != nullptr && fault.empty()) WritePlots(*result, o, status);
   } catch (const Cancelled&) {
   }
   if (const int s = Stopped()) return s;
@@ -178,7 +212,11 @@ int RunNoiseStudyCli(const CliOptions& o) {
   std::vector<Output> outputs;
   if (!o.json.empty()) outputs.push_back({o.json, "--json", "файл JSON"});
   if (!o.noiseStudyCsv.empty()) outputs.push_back({o.noiseStudyCsv, "--noise-study-csv", "файл CSV"});
+  if (!o.noiseStudyPlot.empty() && !o.noiseStudyPlotAll)
+    outputs.push_back({o.noiseStudyPlot, "--noise-study-plot", "файл рисунка"});
   if (!SettleOutputs(outputs, onStdout, status)) return status;
+  // The charts need Qt Widgets, made before any other Qt object.
+  if (!o.noiseStudyPlot.empty()) EnsureWidgetsApplication();
   std::string fault;
 
   // The options of the study first: a refusal writes nothing.
@@ -195,6 +233,10 @@ int RunNoiseStudyCli(const CliOptions& o) {
   options.methods = o.methods;
   if (options.methods.empty()) {
     for (const MethodInfo& m : kMethodTable) options.methods.push_back(m.method);
+  }
+  if (const std::string refused = CheckPlotMethod(o, options.methods); !refused.empty()) {
+    std::fprintf(stderr, "solva-cli: %s\nTry 'solva-cli --help'.\n", refused.c_str());
+    return kExitUsage;
   }
   try {
     if (o.draws > 2000000000LL)
@@ -218,7 +260,7 @@ int RunNoiseStudyCli(const CliOptions& o) {
     std::string field;
     if (!e.field().empty() && fault.rfind("--", 0) != 0) field = "--" + e.field() + ": ";
     std::fprintf(stderr, "solva-cli: %s%s\n", field.c_str(), fault.c_str());
-    return Finish(nullptr, fault, onStdout, "", o.json, kExitAbandoned);
+    return Finish(nullptr, fault, onStdout, "", o.json, kExitAbandoned, o);
   }
   options.seed = request.noise.seed;
   options.operatorNoise = request.noise.op;
@@ -247,10 +289,8 @@ int RunNoiseStudyCli(const CliOptions& o) {
     std::fprintf(stderr, "solva-cli: %s\n", fault.c_str());
     status = kExitAbandoned;
   }
-  // The charts of the study (--noise-study-plot) take *result here, beside
-  // the CSV and the JSON.
   return Finish(result ? &*result : nullptr, fault, onStdout, fault.empty() ? o.noiseStudyCsv : "",
-                o.json, status);
+                o.json, status, o);
 }
 
 int RunNoiseSummaryCli(const CliOptions& o) {
@@ -258,7 +298,10 @@ int RunNoiseSummaryCli(const CliOptions& o) {
   const char* onStdout = nullptr;
   std::vector<Output> outputs;
   if (!o.json.empty()) outputs.push_back({o.json, "--json", "файл JSON"});
+  if (!o.noiseStudyPlot.empty() && !o.noiseStudyPlotAll)
+    outputs.push_back({o.noiseStudyPlot, "--noise-study-plot", "файл рисунка"});
   if (!SettleOutputs(outputs, onStdout, status)) return status;
+  if (!o.noiseStudyPlot.empty()) EnsureWidgetsApplication();
   std::optional<NoiseStudyResult> result;
   try {
     std::vector<std::string> texts;
@@ -270,7 +313,11 @@ int RunNoiseSummaryCli(const CliOptions& o) {
   }
   Progress progress;
   StopSignals signals(progress);
-  return Finish(&*result, "", onStdout, "", o.json, status);
+  if (const std::string refused = CheckPlotMethod(o, result->options.methods); !refused.empty()) {
+    std::fprintf(stderr, "solva-cli: %s\n", refused.c_str());
+    return kExitUsage;
+  }
+  return Finish(&*result, "", onStdout, "", o.json, status, o);
 }
 
 }  // namespace solva

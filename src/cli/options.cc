@@ -41,6 +41,9 @@ constexpr const char* kDrawsFromOption = "draws-from";
 constexpr const char* kDrawsToOption = "draws-to";
 constexpr const char* kNoiseStudyCsvOption = "noise-study-csv";
 constexpr const char* kNoiseSummaryOption = "noise-summary";
+constexpr const char* kNoiseStudyPlotOption = "noise-study-plot";
+constexpr const char* kNoiseStudyPlotMethodOption = "noise-study-plot-method";
+constexpr const char* kNoiseStudyPlotSizeOption = "noise-study-plot-size";
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -67,7 +70,9 @@ void DefineOptions(QCommandLineParser& p) {
                            kStudyPlotOption, kStudyPlotSizeOption, kStudyPlotMethodOption,
                            kMethodsName, kPicardName, kBatchOption, kBatchOutOption, kJobsOption, kThreadsOption,
                            kExportProblemOption, kNoiseStudyOption, kDrawsOption, kDrawsFromOption,
-                           kDrawsToOption, kNoiseStudyCsvOption, kNoiseSummaryOption})
+                           kDrawsToOption, kNoiseStudyCsvOption, kNoiseSummaryOption,
+                           kNoiseStudyPlotOption, kNoiseStudyPlotMethodOption,
+                           kNoiseStudyPlotSizeOption})
     AddValueOption(p, name, "VALUE");
   for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
@@ -109,6 +114,56 @@ bool ParseDrawCount(const std::string& text, long long& out) {
   return out >= 1;
 }
 
+// --noise-study-plot, its method and its size (a noise study's or a merge's).
+bool ParseNoisePlotOptions(const QCommandLineParser& p, CliOptions& o, std::string& error) {
+  if (p.isSet(Q(kNoiseStudyPlotOption))) {
+    o.noiseStudyPlot = S(p.value(Q(kNoiseStudyPlotOption)));
+    const QString suffix = p.value(Q(kNoiseStudyPlotOption)).section(QLatin1Char('.'), -1).toLower();
+    if (o.noiseStudyPlot.find('.') == std::string::npos ||
+        (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))) {
+      error = "--noise-study-plot wants the name of a .png or .svg file, not '" + o.noiseStudyPlot +
+              "'";
+      return false;
+    }
+  }
+  for (const char* name : {kNoiseStudyPlotMethodOption, kNoiseStudyPlotSizeOption}) {
+    if (p.isSet(Q(name)) && o.noiseStudyPlot.empty()) {
+      error = "--" + std::string(name) + " needs --noise-study-plot FILE.png|FILE.svg";
+      return false;
+    }
+  }
+  if (p.isSet(Q(kNoiseStudyPlotMethodOption))) {
+    const std::string key = S(p.value(Q(kNoiseStudyPlotMethodOption)));
+    if (key == "all") {
+      if (o.noiseStudyPlot.rfind('-', 0) == 0 || o.noiseStudyPlot.rfind("/dev/", 0) == 0) {
+        error = "--noise-study-plot-method all writes a file a method beside --noise-study-plot's "
+                "name: give a file name, not '" + o.noiseStudyPlot + "'";
+        return false;
+      }
+      o.noiseStudyPlotAll = true;
+    } else if (const std::optional<Method> m = MethodFromKey(key)) {
+      // Whether the study has it is known once its methods are: a merge's
+      // from its parts.
+      o.noiseStudyPlotMethod = *m;
+    } else {
+      error = "--noise-study-plot-method: '" + key + "' is not a method (" + MethodKeys() +
+              ") nor all";
+      return false;
+    }
+  }
+  if (p.isSet(Q(kNoiseStudyPlotSizeOption))) {
+    PlotCliOptions size;
+    if (!ParsePlotSize(S(p.value(Q(kNoiseStudyPlotSizeOption))), size, error)) {
+      error = "--noise-study-plot-size wants WIDTHxHEIGHT in pixels, each 1 to 4096, not '" +
+              S(p.value(Q(kNoiseStudyPlotSizeOption))) + "'";
+      return false;
+    }
+    o.noiseStudyPlotWidth = size.width;
+    o.noiseStudyPlotHeight = size.height;
+  }
+  return true;
+}
+
 // The options of the noise study and of the merge of its parts, and the
 // options they refuse. Returns false with `error` set.
 bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& error) {
@@ -134,15 +189,20 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
     }
     for (const QString& name : p.optionNames()) {
       const std::string n = S(name);
-      if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption && n != kThreadsOption) {
+      if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption &&
+          n != kThreadsOption && n != kNoiseStudyPlotOption && n != kNoiseStudyPlotMethodOption &&
+          n != kNoiseStudyPlotSizeOption) {
         error = "--" + n + " cannot be given with --noise-summary: the parts' CSV files hold "
-                "the whole study (only --json, --quiet and --threads may be given)";
+                "the whole study (only --json, --noise-study-plot and its method and size, "
+                "--quiet and --threads may be given)";
         return false;
       }
     }
-    return true;
+    return ParseNoisePlotOptions(p, o, error);
   }
-  for (const char* name : {kDrawsOption, kDrawsFromOption, kDrawsToOption, kNoiseStudyCsvOption}) {
+  for (const char* name : {kDrawsOption, kDrawsFromOption, kDrawsToOption, kNoiseStudyCsvOption,
+                           kNoiseStudyPlotOption, kNoiseStudyPlotMethodOption,
+                           kNoiseStudyPlotSizeOption}) {
     if (!study && p.isSet(Q(name))) {
       error = "--" + std::string(name) + " needs --noise-study LEVELS";
       return false;
@@ -188,6 +248,7 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
       return false;
     }
   }
+  if (!ParseNoisePlotOptions(p, o, error)) return false;
   // What a noise study does not take: it makes no single calculation to
   // draw, plot or export, and its levels stand for de.
   std::vector<std::string> refused = {kStudyOption,  kStudyPlotOption,  kStudyPlotSizeOption,
@@ -435,7 +496,9 @@ bool IsRunOption(const std::string& name) {
   for (const char* own : {kDirOption, kJsonOption, kPlotOption, kPlotSizeOption, kStudyOption,
                           kStudyPlotOption, kStudyPlotSizeOption, kStudyPlotMethodOption,
                           kExportProblemOption, kMethodsName, kPicardName, kNoiseStudyOption,
-                          kDrawsOption, kDrawsFromOption, kDrawsToOption, kNoiseStudyCsvOption})
+                          kDrawsOption, kDrawsFromOption, kDrawsToOption, kNoiseStudyCsvOption,
+                          kNoiseStudyPlotOption, kNoiseStudyPlotMethodOption,
+                          kNoiseStudyPlotSizeOption})
     if (name == own) return true;
   return false;
 }
@@ -544,9 +607,17 @@ std::string CliUsage() {
       "               de, relative, draw, seed, method, rule, defined, status,\n"
       "               parameter, residual, norm, error, inefficiency, range_end;\n"
       "               the study's identity first as '# key: value' lines\n"
+      "  --noise-study-plot FILE.png|FILE.svg  the charts of the noise study\n"
+      "               (or of merged parts) on one sheet: the error against the\n"
+      "               relative level (median, 10-90 % band) and the inefficiency's\n"
+      "               box plots, one colour a rule\n"
+      "  --noise-study-plot-method KEY|all  the method drawn (the first studied by\n"
+      "               default), or all: one sheet a method, FILE-KEY.png\n"
+      "  --noise-study-plot-size WxH  the sheet's size in pixels [1400x560]\n"
       "  --noise-summary PART.csv [PART.csv ...]  merge the CSV files of parts\n"
       "               (--draws-from/--draws-to) into the whole study's summary,\n"
-      "               table and JSON (only --json, --quiet, --threads besides)\n"
+      "               table, JSON and charts (only --json, --noise-study-plot*,\n"
+      "               --quiet, --threads besides)\n"
       "  --list-problems  the problems with their formulas, size rules and exact\n"
       "               solutions\n"
       "  --export-problem DIR  write the problem's A, U0 (the noisy U with noise)\n"

@@ -2,6 +2,7 @@
 #ifndef SOLVA_CLI_OPTIONS_H_
 #define SOLVA_CLI_OPTIONS_H_
 
+#include <optional>
 #include <string>
 
 #include "study/registry.h"
@@ -65,6 +66,16 @@ struct CliOptions {
   // --noise-summary PART.csv [PART.csv ...]: parts of a noise study merged
   // into its summary (empty: not asked).
   std::vector<std::string> noiseSummary;
+  // --noise-study-plot FILE.png|svg: the noise study's charts (of a study or
+  // of merged parts) on one sheet of noiseStudyPlotWidth x
+  // noiseStudyPlotHeight pixels ("" = none), of the method
+  // --noise-study-plot-method names (empty: the first studied) or of every
+  // method studied, one sheet each (noiseStudyPlotAll).
+  std::string noiseStudyPlot;
+  std::optional<Method> noiseStudyPlotMethod;
+  bool noiseStudyPlotAll = false;
+  int noiseStudyPlotWidth = 1400;
+  int noiseStudyPlotHeight = 560;
 };
 
 // Reads the arguments (argv[1..argc-1]). Arguments that are not options
