@@ -182,9 +182,9 @@ OwnFormulas ReadOwnFormulas(const ParamTexts& t) {
   f.kernelText = t.kernel;
   f.exactText = t.exact;
   f.rhsText = t.rhs;
-  f.kernel = std::make_shared<const Formula>(ParseOption("--kernel", t.kernel, {"x", "s"}));
-  f.side = std::make_shared<const Formula>(!t.exact.empty() ? ParseOption("--solution", t.exact, {"s"})
-                                                            : ParseOption("--rhs", t.rhs, {"x"}));
+  f.kernel = std::make_shared<const Formula>(ParseOption("kernel", t.kernel, {"x", "s"}));
+  f.side = std::make_shared<const Formula>(!t.exact.empty() ? ParseOption("solution", t.exact, {"s"})
+                                                            : ParseOption("rhs", t.rhs, {"x"}));
   return f;
 }
 

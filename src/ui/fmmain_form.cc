@@ -208,7 +208,7 @@ void MarkPartlyRead(QLineEdit* field) {
   const RealReading r = ReadRealText(field->text().toStdString());
   if (r.whole) {
     field->setStyleSheet(QString());
-    field->setToolTip(QString());
+    field->setToolTip(field->property("about").toString());
     field->setProperty("partlyRead", false);
     return;
   }
@@ -264,6 +264,7 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
     tsProblem = new ProblemPage(this);
     pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
     connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
+    connect(meScoInt, &QLineEdit::textChanged, this, &fmMain::ShowGreyedValues);
   }
   // All four tabs stay in view: the page control is at least as wide as they are.
   pcPage->setUsesScrollButtons(false);
@@ -292,6 +293,7 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
 
   FormCreate();
   ConnectSignals();
+  SetFieldTips();
 
   // The client area of the design is 607 x 456 below the menu bar, or what
   // the controls need in this font if that is more.
@@ -301,7 +303,10 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
                                     screen->availableGeometry()));
   }
 
-  if (withStudy_) ShowStudyPage();
+  if (withStudy_) {
+    defaultFields_ = CollectFields();
+    ShowStudyPage();
+  }
 
   // The secondary windows: the author window first, then the about window.
   autor = new fmAutor(this);
