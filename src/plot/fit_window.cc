@@ -43,6 +43,8 @@ std::string StepMultiple(std::int64_t count, const RoundStep& step) {
     if (digits.size() <= decimals) digits.insert(0, decimals - digits.size() + 1, '0');
     text = digits.substr(0, digits.size() - decimals) + "." + digits.substr(digits.size() - decimals);
   }
+  // No trailing zeros beyond the first decimal ("0.10" is "0.1").
+  while (text.size() > 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   const bool zero = text.find_first_not_of("0.") == std::string::npos;
   return negative && !zero ? "-" + text : text;
 }
@@ -65,15 +67,16 @@ AxisTexts FitAxis(long double low, long double high) {
     if (low > 0.0L) low = 0.0L;
     if (high < 0.0L) high = 0.0L;
   }
-  const long double span = high - low;
-  const RoundStep step = StepFor(span);
-  // A little room on both sides, so that no curve runs along the frame.
-  const long double margin = span / 20.0L;
-  const auto first = static_cast<std::int64_t>(std::floor((low - margin) / step.value));
-  const auto last = static_cast<std::int64_t>(std::ceil((high + margin) / step.value));
+  const RoundStep step = StepFor(high - low);
+  // The whole steps around the range, and half a step more on each side,
+  // so that the labels of the outer steps stand inside the window (the
+  // model problem's defaults, -0.1 .. 1.1 by 0.2, are this window of 0 .. 1).
+  const auto first = static_cast<std::int64_t>(std::floor(low / step.value));
+  const auto last = static_cast<std::int64_t>(std::ceil(high / step.value));
+  const RoundStep half{step.units * 5, step.exponent - 1, step.value / 2.0L};
   const std::int64_t centre = first <= 0 && last >= 0 ? 0 : first;
-  return AxisTexts{StepMultiple(first, step), StepMultiple(last, step), StepMultiple(centre, step),
-                   StepMultiple(1, step)};
+  return AxisTexts{StepMultiple(2 * first - 1, half), StepMultiple(2 * last + 1, half),
+                   StepMultiple(centre, step), StepMultiple(1, step)};
 }
 
 }  // namespace

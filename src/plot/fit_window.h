@@ -15,11 +15,13 @@ bool SolutionRange(const CurveSource& curves, long double& low, long double& hig
 
 // Drawing settings that show curves over [sFrom, sTo] with values in
 // [yLow, yHigh] whole, in round numbers: on each axis a step of 1, 2 or 5
-// times a power of ten giving some eight steps over the range, the window's
-// ends whole multiples of it a little outside the range, the axis through 0
-// when the window holds it (else at the window's lower end), two small-grid
-// segments a step. A range of one value gets a window around it. The texts
-// are plain decimals ("-2.0", "0.5"), read back exactly as written.
+// times a power of ten giving some eight steps over the range, the window
+// from half a step below the last whole step at or below the range to half
+// a step above the first at or above it (0 .. 1 gives -0.1 .. 1.1 by 0.2),
+// the axis through 0 when the window holds it (else at the lowest whole
+// step), two small-grid segments a step. A range of one value gets a window
+// around it. The texts are plain decimals ("-2.25", "0.5"), read back
+// exactly as written.
 DrawSettingsTexts FitDrawSettings(long double sFrom, long double sTo, long double yLow,
                                   long double yHigh);
 

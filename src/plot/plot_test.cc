@@ -438,7 +438,10 @@ void ExpectRoundAxis(const std::string& from, const std::string& to, const std::
   EXPECT_GE(steps, 3.5L);
   EXPECT_LE(steps, 12.5L);
   EXPECT_NEAR(steps, std::round(steps), 1e-9L);
-  EXPECT_NEAR(b / s, std::round(b / s), 1e-9L);
+  // Half a step beyond the outer whole steps.
+  EXPECT_NEAR(b / s + 0.5L, std::round(b / s + 0.5L), 1e-9L);
+  EXPECT_LE(b + s / 2.0L, low);
+  EXPECT_GE(e - s / 2.0L, high);
   const long double mantissa = s / std::pow(10.0L, std::floor(std::log10(s)));
   EXPECT_TRUE(std::fabs(mantissa - 1.0L) < 1e-9L || std::fabs(mantissa - 2.0L) < 1e-9L ||
               std::fabs(mantissa - 5.0L) < 1e-9L);
@@ -468,9 +471,19 @@ TEST(FitWindowTest, WindowsHoldTheRangeInRoundNumbers) {
     EXPECT_EQ(t.SgYs, "2");
   }
   const DrawSettingsTexts shaw = FitDrawSettings(-kHalfPi, kHalfPi, 0.0103L, 2.0416L);
-  EXPECT_EQ(shaw.SrXb, "-2.0");
-  EXPECT_EQ(shaw.SrXe, "2.0");
+  EXPECT_EQ(shaw.SrXb, "-2.25");
+  EXPECT_EQ(shaw.SrXe, "2.25");
   EXPECT_EQ(shaw.SrXs, "0.5");
+  EXPECT_EQ(shaw.SrXc, "0.0");
+  // The rule gives the model problem's defaults for its range 0 .. 1.
+  const DrawSettingsTexts unit = FitDrawSettings(0.0L, 1.0L, 0.0L, 1.0L);
+  const DrawSettingsTexts defaults;
+  EXPECT_EQ(unit.SrXb, defaults.SrXb);
+  EXPECT_EQ(unit.SrXe, defaults.SrXe);
+  EXPECT_EQ(unit.SrXs, defaults.SrXs);
+  EXPECT_EQ(unit.SrYb, defaults.SrYb);
+  EXPECT_EQ(unit.SrYe, defaults.SrYe);
+  EXPECT_EQ(unit.SrXc, defaults.SrXc);
 }
 
 TEST(FitWindowTest, SolutionRangeSkipsGaussAndNonFiniteValues) {

@@ -428,9 +428,9 @@ void ProblemPageTest::plotWindowFollowsTheProblem() {
   }
   QVERIFY(value("edSrYb") <= low);
   QVERIFY(value("edSrYe") >= high);
-  // Round numbers: a few digits, the ends whole steps, the axes through 0
+  // Round numbers: a few digits, the ends half a step beyond whole steps, the axes through 0
   // where the window holds it.
-  const QRegularExpression round("^-?\\d+\\.\\d{1,2}$");
+  const QRegularExpression round("^-?\\d+\\.\\d{1,3}$");
   for (const char* name : {"edSrXb", "edSrXe", "edSrYb", "edSrYe", "edSrXc", "edSrYc", "edSrXs", "edSrYs"}) {
     const QString text = w.findChild<QLineEdit*>(name)->text();
     QVERIFY2(round.match(text).hasMatch(), qPrintable(QString(name) + " " + text));
@@ -439,7 +439,7 @@ void ProblemPageTest::plotWindowFollowsTheProblem() {
     const double from = value(qPrintable(QString("edSr%1b").arg(axis)));
     const double to = value(qPrintable(QString("edSr%1e").arg(axis)));
     const double step = value(qPrintable(QString("edSr%1s").arg(axis)));
-    QVERIFY(std::fabs(from / step - std::round(from / step)) < 1e-9);
+    QVERIFY(std::fabs(from / step + 0.5 - std::round(from / step + 0.5)) < 1e-9);
     QVERIFY((to - from) / step >= 3.5 && (to - from) / step <= 12.5);
     if (from <= 0 && to >= 0) QCOMPARE(value(qPrintable(QString("edSr%1c").arg(axis))), 0.0);
   }
