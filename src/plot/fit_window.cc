@@ -71,8 +71,10 @@ AxisTexts FitAxis(long double low, long double high) {
   // The whole steps around the range, and half a step more on each side,
   // so that the labels of the outer steps stand inside the window (the
   // model problem's defaults, -0.1 .. 1.1 by 0.2, are this window of 0 .. 1).
-  const auto first = static_cast<std::int64_t>(std::floor(low / step.value));
-  const auto last = static_cast<std::int64_t>(std::ceil(high / step.value));
+  // A range that passes a whole step by less than a fifth of a step keeps
+  // within the half step (a solution dipping just below 0 adds no step).
+  const auto first = static_cast<std::int64_t>(std::floor(low / step.value + 0.2L));
+  const auto last = static_cast<std::int64_t>(std::ceil(high / step.value - 0.2L));
   const RoundStep half{step.units * 5, step.exponent - 1, step.value / 2.0L};
   const std::int64_t centre = first <= 0 && last >= 0 ? 0 : first;
   return AxisTexts{StepMultiple(2 * first - 1, half), StepMultiple(2 * last + 1, half),

@@ -17,10 +17,12 @@ bool SolutionRange(const CurveSource& curves, long double& low, long double& hig
 // [yLow, yHigh] whole, in round numbers: on each axis a step of 1, 2 or 5
 // times a power of ten giving some eight steps over the range, the window
 // from half a step below the last whole step at or below the range to half
-// a step above the first at or above it (0 .. 1 gives -0.1 .. 1.1 by 0.2),
+// a step above the first at or above it (0 .. 1 gives -0.1 .. 1.1 by 0.2;
+// a range passing a whole step by less than a fifth of a step stays within
+// the half step),
 // the axis through 0 when the window holds it (else at the lowest whole
 // step), two small-grid segments a step. A range of one value gets a window
-// around it. The texts are plain decimals ("-2.25", "0.5"), read back
+// around it. The texts are plain decimals ("-1.75", "0.5"), read back
 // exactly as written.
 DrawSettingsTexts FitDrawSettings(long double sFrom, long double sTo, long double yLow,
                                   long double yHigh);

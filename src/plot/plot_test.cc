@@ -440,8 +440,8 @@ void ExpectRoundAxis(const std::string& from, const std::string& to, const std::
   EXPECT_NEAR(steps, std::round(steps), 1e-9L);
   // Half a step beyond the outer whole steps.
   EXPECT_NEAR(b / s + 0.5L, std::round(b / s + 0.5L), 1e-9L);
-  EXPECT_LE(b + s / 2.0L, low);
-  EXPECT_GE(e - s / 2.0L, high);
+  EXPECT_GE(low - b, 0.29L * s);
+  EXPECT_GE(e - high, 0.29L * s);
   const long double mantissa = s / std::pow(10.0L, std::floor(std::log10(s)));
   EXPECT_TRUE(std::fabs(mantissa - 1.0L) < 1e-9L || std::fabs(mantissa - 2.0L) < 1e-9L ||
               std::fabs(mantissa - 5.0L) < 1e-9L);
@@ -457,6 +457,7 @@ TEST(FitWindowTest, WindowsHoldTheRangeInRoundNumbers) {
   };
   const Case cases[] = {
       {-kHalfPi, kHalfPi, 0.0103L, 2.0416L},  // shaw
+      {-kHalfPi, kHalfPi, -0.01L, 2.0416L},   // a little below 0
       {-6.0L, 6.0L, -0.02L, 2.0L},            // phillips
       {0.0L, 3.14159L, -1e-5L, 1.0L},         // baart
       {0.0L, 1.0L, -0.0004L, 0.00012L},       // small values
@@ -471,10 +472,12 @@ TEST(FitWindowTest, WindowsHoldTheRangeInRoundNumbers) {
     EXPECT_EQ(t.SgYs, "2");
   }
   const DrawSettingsTexts shaw = FitDrawSettings(-kHalfPi, kHalfPi, 0.0103L, 2.0416L);
-  EXPECT_EQ(shaw.SrXb, "-2.25");
-  EXPECT_EQ(shaw.SrXe, "2.25");
+  EXPECT_EQ(shaw.SrXb, "-1.75");
+  EXPECT_EQ(shaw.SrXe, "1.75");
   EXPECT_EQ(shaw.SrXs, "0.5");
   EXPECT_EQ(shaw.SrXc, "0.0");
+  // A dip just below 0 stays within the half step below it.
+  EXPECT_EQ(FitDrawSettings(-kHalfPi, kHalfPi, -0.01L, 2.0416L).SrYb, "-0.25");
   // The rule gives the model problem's defaults for its range 0 .. 1.
   const DrawSettingsTexts unit = FitDrawSettings(0.0L, 1.0L, 0.0L, 1.0L);
   const DrawSettingsTexts defaults;
