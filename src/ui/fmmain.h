@@ -304,7 +304,8 @@ class fmMain : public QMainWindow {
   // m = n for a square problem, the data files' sizes after a run, else
   // nothing, with the reason as their tooltip (fmmain_problem.cc).
   void ShowGreyedValues();
-  // Every parameter field's tooltip: what it is, its unit and range.
+  // Every parameter field's tooltip (the parameters, problem and study
+  // pages): what it is, its unit and range.
   void SetFieldTips();
   // The drawing settings that show a problem's solutions whole (its s
   // interval and their range, in round numbers), none for the model

@@ -293,7 +293,6 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
 
   FormCreate();
   ConnectSignals();
-  SetFieldTips();
 
   // The client area of the design is 607 x 456 below the menu bar, or what
   // the controls need in this font if that is more.
@@ -303,10 +302,8 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
                                     screen->availableGeometry()));
   }
 
-  if (withStudy_) {
-    defaultFields_ = CollectFields();
-    ShowStudyPage();
-  }
+  SetFieldTips();
+  if (withStudy_) ShowStudyPage();
 
   // The secondary windows: the author window first, then the about window.
   autor = new fmAutor(this);

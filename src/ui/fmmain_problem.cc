@@ -18,8 +18,8 @@
 namespace solva {
 namespace {
 
-// What each field of the parameters page holds: its meaning, unit and range
-// (the field's tooltip while it applies).
+// What each field of a parameter holds: its meaning, unit and range (the
+// field's tooltip while it applies).
 struct FieldAbout {
   const char* field;
   const char* about;
@@ -46,6 +46,24 @@ const FieldAbout kFieldAbout[] = {
     {"meNevArg", "Точность минимума невязки по аргументу. Расчёт её не читает; сохраняется в сеансе."},
     {"meNevFun", "Точность минимума невязки по функции. Расчёт её не читает; сохраняется в сеансе."},
     {"meBegArg", "Начальное приближение по аргументу. Расчёт его не читает; сохраняется в сеансе."},
+    // The page "Задача".
+    {"edKernel", "Ядро K(x, s) — формула от x и s (задача formula); сетки и шаги из a, b, c, d, "
+                 "n, m. Значения в узлах должны быть конечны."},
+    {"edExact", "Точное решение z(s) — формула от s на отрезке [a, b]; задаётся оно или правая "
+                "часть u(x)."},
+    {"edRhs", "Правая часть u(x) — формула от x на отрезке [c, d], вместо точного решения."},
+    {"edMatrixFile", "Матрица A (M x N) из файла: .npy, Matrix Market или текст; M ≥ N, не больше "
+                     "67108864 значений."},
+    {"edRhsFile", "Правая часть U из файла: M значений (одна строка или один столбец)."},
+    {"edExactFile", "Точное решение Z0 из файла: N значений; не обязательно."},
+    // The study page.
+    {"edNoiseSeed", "Seed шума правой части: целое от 0 до 18446744073709551615; уровень шума — de "
+                    "на странице параметров."},
+    {"edStudyFrom", "Наименьшее ALFA перебора: число > 0, меньше «до»; пусто — по сингулярным "
+                    "числам задачи."},
+    {"edStudyTo", "Наибольшее ALFA перебора: конечное число больше «от»; пусто — по сингулярным "
+                  "числам задачи."},
+    {"edStudyPoints", "Число точек перебора, равномерно по log10 ALFA: целое от 2 до 100000."},
 };
 
 QString Number(long double x) {
@@ -90,7 +108,7 @@ void ShowApplies(QLineEdit* field, bool applies, const QString& shown, const QSt
 
 void fmMain::SetFieldTips() {
   for (const FieldAbout& f : kFieldAbout) {
-    auto* field = tsParamSet->findChild<QLineEdit*>(f.field);
+    auto* field = findChild<QLineEdit*>(f.field);
     if (field == nullptr) continue;
     field->setProperty("about", QString::fromUtf8(f.about));
     field->setToolTip(QString::fromUtf8(f.about));

@@ -76,6 +76,8 @@ QString fmMain::ChooseFile(bool save, const QString& caption, const QString& fil
 }
 
 void fmMain::ShowStudyPage() {
+  // What the window opens with is what Сбросить параметры brings back.
+  defaultFields_ = CollectFields();
   connect(tsStudy, &StudyPage::studyRequested, this, &fmMain::bbStudyClick);
   // The noise changes the data of every calculation: like a parameter, it
   // hides the plot of the last one.
@@ -388,7 +390,14 @@ void fmMain::ResetParams1Click() {
   // match the fields: they go too, once the user agrees. One question at
   // most: an unsaved session is offered to be saved first, else the
   // results' removal is confirmed.
-  const bool changed = CollectFields() != defaultFields_;
+  QJsonObject now = CollectFields(), defaults = defaultFields_;
+  // The study page's lists choose what is shown, not how it is computed;
+  // the reset leaves them.
+  for (const QComboBox* list : tsStudy->findChildren<QComboBox*>()) {
+    now.remove(list->objectName());
+    defaults.remove(list->objectName());
+  }
+  const bool changed = now != defaults;
   const bool results = !state_.report.empty() || study_.has_value();
   if (changed && results) {
     if (unsaved_) {

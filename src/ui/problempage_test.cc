@@ -278,9 +278,10 @@ void ProblemPageTest::disabledFieldsAreNeverRead() {
 
 void ProblemPageTest::greyedFieldsShowWhatTheProblemUses() {
   fmMain& w = *window_;
-  // Every field of the parameters page says what it is.
-  for (const QLineEdit* field : w.tsParamSet->findChildren<QLineEdit*>())
-    QVERIFY2(field->toolTip().size() > 20, qPrintable(field->objectName()));
+  // Every field of a parameter says what it is.
+  for (QWidget* page : {w.tsParamSet, static_cast<QWidget*>(w.tsProblem), static_cast<QWidget*>(w.tsStudy)})
+    for (const QLineEdit* field : page->findChildren<QLineEdit*>())
+      QVERIFY2(field->toolTip().size() > 20, qPrintable(field->objectName()));
   w.meScoInt->setText("64");
   Choose("shaw");
   // Square: m shows n, and follows it.
