@@ -5,6 +5,7 @@
 
 #include <cfenv>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "plot/draw.h"
+#include "plot/fit_window.h"
 #include "plot/mapping.h"
 #include "plot/plot.h"
 #include "problem/fpfault.h"
@@ -409,6 +411,100 @@ TEST(PlotCurvesTest, MissingVectorsAreNotDrawn) {
   RecordingCanvas again(408, 408);
   PaintPlot(again, DrawSettingsTexts{}, DrawFlags{}, true, hand.src, geom);
   EXPECT_TRUE(again.Of(RecordingCanvas::kLine, Color::clRed).empty());
+}
+
+}  // namespace
+}  // namespace solva
+
+namespace solva {
+namespace {
+
+long double Read(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+
+// The fitted window holds the range with a little room, its ends and centre
+// are whole multiples of a step of 1, 2 or 5 times a power of ten, and it
+// has a handful of steps.
+void ExpectRoundAxis(const std::string& from, const std::string& to, const std::string& centre,
+                     const std::string& step, long double low, long double high) {
+  SCOPED_TRACE(from + " .. " + to + " centre " + centre + " step " + step);
+  const long double b = Read(from), e = Read(to), c = Read(centre), s = Read(step);
+  EXPECT_LT(b, low);
+  EXPECT_GT(e, high);
+  EXPECT_TRUE(c >= b && c <= e);
+  if (b <= 0.0L && e >= 0.0L) {
+    EXPECT_EQ(c, 0.0L);
+  }
+  const long double steps = (e - b) / s;
+  EXPECT_GE(steps, 3.5L);
+  EXPECT_LE(steps, 12.5L);
+  EXPECT_NEAR(steps, std::round(steps), 1e-9L);
+  // Half a step beyond the outer whole steps.
+  EXPECT_NEAR(b / s + 0.5L, std::round(b / s + 0.5L), 1e-9L);
+  EXPECT_GE(low - b, 0.29L * s);
+  EXPECT_GE(e - high, 0.29L * s);
+  const long double mantissa = s / std::pow(10.0L, std::floor(std::log10(s)));
+  EXPECT_TRUE(std::fabs(mantissa - 1.0L) < 1e-9L || std::fabs(mantissa - 2.0L) < 1e-9L ||
+              std::fabs(mantissa - 5.0L) < 1e-9L);
+  // Plain decimals: the step's digits and nothing more.
+  for (const std::string& t : {from, to, centre, step})
+    EXPECT_EQ(t.find_first_not_of("-0123456789."), std::string::npos) << t;
+}
+
+TEST(FitWindowTest, WindowsHoldTheRangeInRoundNumbers) {
+  const long double kHalfPi = 1.5707963267948966192L;
+  struct Case {
+    long double sFrom, sTo, yLow, yHigh;
+  };
+  const Case cases[] = {
+      {-kHalfPi, kHalfPi, 0.0103L, 2.0416L},  // shaw
+      {-kHalfPi, kHalfPi, -0.01L, 2.0416L},   // a little below 0
+      {-6.0L, 6.0L, -0.02L, 2.0L},            // phillips
+      {0.0L, 3.14159L, -1e-5L, 1.0L},         // baart
+      {0.0L, 1.0L, -0.0004L, 0.00012L},       // small values
+      {1000.0L, 1001.0L, 5.0L, 5.0L},         // one value
+      {-3.0L, -1.0L, 1e9L + 1.0L, 1e9L + 2.0L},  // far from 0
+  };
+  for (const Case& k : cases) {
+    const DrawSettingsTexts t = FitDrawSettings(k.sFrom, k.sTo, k.yLow, k.yHigh);
+    ExpectRoundAxis(t.SrXb, t.SrXe, t.SrXc, t.SrXs, k.sFrom, k.sTo);
+    ExpectRoundAxis(t.SrYb, t.SrYe, t.SrYc, t.SrYs, k.yLow, k.yHigh);
+    EXPECT_EQ(t.SgXs, "2");
+    EXPECT_EQ(t.SgYs, "2");
+  }
+  const DrawSettingsTexts shaw = FitDrawSettings(-kHalfPi, kHalfPi, 0.0103L, 2.0416L);
+  EXPECT_EQ(shaw.SrXb, "-1.75");
+  EXPECT_EQ(shaw.SrXe, "1.75");
+  EXPECT_EQ(shaw.SrXs, "0.5");
+  EXPECT_EQ(shaw.SrXc, "0.0");
+  // A dip just below 0 stays within the half step below it.
+  EXPECT_EQ(FitDrawSettings(-kHalfPi, kHalfPi, -0.01L, 2.0416L).SrYb, "-0.25");
+  // The rule gives the model problem's defaults for its range 0 .. 1.
+  const DrawSettingsTexts unit = FitDrawSettings(0.0L, 1.0L, 0.0L, 1.0L);
+  const DrawSettingsTexts defaults;
+  EXPECT_EQ(unit.SrXb, defaults.SrXb);
+  EXPECT_EQ(unit.SrXe, defaults.SrXe);
+  EXPECT_EQ(unit.SrXs, defaults.SrXs);
+  EXPECT_EQ(unit.SrYb, defaults.SrYb);
+  EXPECT_EQ(unit.SrYe, defaults.SrYe);
+  EXPECT_EQ(unit.SrXc, defaults.SrXc);
+}
+
+TEST(FitWindowTest, SolutionRangeSkipsGaussAndNonFiniteValues) {
+  RealVector z0(3), z(3), zg(3);
+  z0[1] = 1.0L, z0[2] = 2.0L, z0[3] = std::numeric_limits<long double>::quiet_NaN();
+  z[1] = -0.5L, z[2] = 0.0L, z[3] = std::numeric_limits<long double>::infinity();
+  zg[1] = -1e9L, zg[2] = 1e9L, zg[3] = 0.0L;
+  CurveSource curves;
+  curves.N = 3;
+  curves.Z0 = &z0;
+  curves.Z = &z;
+  curves.ZG = &zg;
+  long double low = 0.0L, high = 0.0L;
+  ASSERT_TRUE(SolutionRange(curves, low, high));
+  EXPECT_EQ(low, -0.5L);
+  EXPECT_EQ(high, 2.0L);
+  curves.Z0 = curves.Z = nullptr;
+  EXPECT_FALSE(SolutionRange(curves, low, high));
 }
 
 }  // namespace

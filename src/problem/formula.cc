@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "problem/convert.h"
 
@@ -82,26 +83,27 @@ class Parser {
 
   int Run() {
     SkipBlanks();
-    if (pos_ == text_.size()) Fail(0, "empty formula");
+    if (pos_ == text_.size()) Fail(0, "empty formula", "пустая формула");
     Sum();
     SkipBlanks();
     if (pos_ < text_.size()) {
       const char c = text_[pos_];
-      if (c == ')') Fail(pos_, "unexpected ')'");
+      if (c == ')') Fail(pos_, "unexpected ')'", "лишняя ')'");
       if (!IsDigit(c) && !IsLetter(c) && c != '.' && c != '(')
-        Fail(pos_, "unexpected character '" + ToValidUtf8(CharacterAt(pos_)) + "'");
-      Fail(pos_, "end of formula expected");
+        Fail(pos_, "unexpected character '" + ToValidUtf8(CharacterAt(pos_)) + "'",
+             "недопустимый символ '" + ToValidUtf8(CharacterAt(pos_)) + "'");
+      Fail(pos_, "end of formula expected", "ожидался конец формулы");
     }
     return max_depth_;
   }
 
  private:
   // The 1-based character (UTF-8 code point) position of byte `at`.
-  [[noreturn]] void Fail(std::size_t at, const std::string& reason) const {
+  [[noreturn]] void Fail(std::size_t at, const std::string& reason, const std::string& russian) const {
     int position = 1;
     for (std::size_t i = 0; i < at && i < text_.size(); ++i)
       if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++position;
-    throw FormulaError(position, reason);
+    throw FormulaError(position, reason, russian);
   }
 
   void SkipBlanks() {
@@ -123,7 +125,7 @@ class Parser {
   }
 
   void Enter() {
-    if (++nesting_ > kMaxNesting) Fail(pos_, "formula nested too deeply");
+    if (++nesting_ > kMaxNesting) Fail(pos_, "formula nested too deeply", "слишком глубоко вложенные скобки");
   }
   void Leave() { --nesting_; }
 
@@ -203,14 +205,15 @@ class Parser {
       Close();
       return;
     }
-    if (c == ')') Fail(pos_, "unexpected ')'");
+    if (c == ')') Fail(pos_, "unexpected ')'", "лишняя ')'");
     if (c == '\0' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^')
-      Fail(pos_, "number expected");
-    Fail(pos_, "unexpected character '" + ToValidUtf8(CharacterAt(pos_)) + "'");
+      Fail(pos_, "number expected", "ожидалось число");
+    Fail(pos_, "unexpected character '" + ToValidUtf8(CharacterAt(pos_)) + "'",
+             "недопустимый символ '" + ToValidUtf8(CharacterAt(pos_)) + "'");
   }
 
   void Close() {
-    if (Peek() != ')') Fail(pos_, "')' expected");
+    if (Peek() != ')') Fail(pos_, "')' expected", "ожидалась ')'");
     ++pos_;
   }
 
@@ -231,15 +234,15 @@ class Parser {
       ++pos_;
       while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_, ++mantissa_digits;
     }
-    if (mantissa_digits == 0) Fail(start, "number expected");
+    if (mantissa_digits == 0) Fail(start, "number expected", "ожидалось число");
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
       ++pos_;
       if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-      if (pos_ == text_.size() || !IsDigit(text_[pos_])) Fail(pos_, "exponent digits expected");
+      if (pos_ == text_.size() || !IsDigit(text_[pos_])) Fail(pos_, "exponent digits expected", "ожидались цифры порядка числа");
       while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     }
     const long double value = STRTOREAL(std::string_view(text_).substr(start, pos_ - start));
-    if (std::isinf(value)) Fail(start, "number out of range");
+    if (std::isinf(value)) Fail(start, "number out of range", "число вне диапазона");
     Emit(kConst, 0, value);
   }
 
@@ -253,7 +256,7 @@ class Parser {
     if (name == "e") return Emit(kConst, 0, kE);
     for (const NamedFunction& f : kFunctions) {
       if (name != f.name) continue;
-      if (Peek() != '(') Fail(pos_, "'(' expected");
+      if (Peek() != '(') Fail(pos_, "'(' expected", "ожидалась '(' после имени функции");
       ++pos_;
       Enter();
       Sum();
@@ -261,7 +264,8 @@ class Parser {
       Close();
       return Emit(f.op);
     }
-    Fail(start, "unknown name '" + text_.substr(start, pos_ - start) + "'");
+    Fail(start, "unknown name '" + text_.substr(start, pos_ - start) + "'",
+         "неизвестное имя '" + text_.substr(start, pos_ - start) + "'");
   }
 
   const std::string& text_;
@@ -359,8 +363,10 @@ long double Run(const std::vector<Formula::Step>& program, const long double* va
 
 }  // namespace
 
-FormulaError::FormulaError(int position, const std::string& reason)
-    : std::runtime_error("at " + std::to_string(position) + ": " + reason), position(position) {}
+FormulaError::FormulaError(int position, const std::string& reason, std::string russian)
+    : std::runtime_error("at " + std::to_string(position) + ": " + reason),
+      position(position),
+      russian(std::move(russian)) {}
 
 Formula Formula::Parse(const std::string& text, const std::vector<std::string>& variables) {
   Formula f;

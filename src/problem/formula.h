@@ -10,10 +10,12 @@
 namespace solva {
 
 // A refused formula. `position` is 1-based, counted in characters (UTF-8
-// code points) of the text; what() reads "at 7: ')' expected".
+// code points) of the text; what() reads "at 7: ')' expected", and
+// `russian` says the same without the position ("ожидалась ')'").
 struct FormulaError : std::runtime_error {
-  FormulaError(int position, const std::string& reason);
+  FormulaError(int position, const std::string& reason, std::string russian = std::string());
   int position;
+  std::string russian;
 };
 
 // A formula of a few real variables, evaluated in extended precision.

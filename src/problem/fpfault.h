@@ -20,13 +20,27 @@ class CalcError : public std::runtime_error {
   // the field (the command line's option, the window's caption).
   CalcError(const std::string& message, std::string field)
       : std::runtime_error(message), field_(std::move(field)) {}
+  // A refusal of one field's value that also tells the window's wording:
+  // `reason` says what is wrong without naming the field (the window puts
+  // the field's caption before it), `position` where in the field's text
+  // (1-based, in characters; 0 for the whole text).
+  CalcError(const std::string& message, std::string field, std::string reason, int position)
+      : std::runtime_error(message),
+        field_(std::move(field)),
+        reason_(std::move(reason)),
+        position_(position) {}
 
   // The option name of the field whose value was refused, "" for an error
   // that concerns no single field.
   const std::string& field() const { return field_; }
+  // The reason without the field's name, "" when only what() tells it.
+  const std::string& reason() const { return reason_; }
+  int position() const { return position_; }
 
  private:
   std::string field_;
+  std::string reason_;
+  int position_ = 0;
 };
 
 // One of the three floating-point faults.

@@ -24,12 +24,37 @@ std::string Num(long double x) {
   return text.substr(text.find_first_not_of(' '));
 }
 
+// A refusal of the field of option `option` (without dashes): the command
+// line reads "--option: <message>", the window the field's caption and
+// `reason` (the message when empty), with the cursor at `position`.
+[[noreturn]] void Refuse(const char* option, const std::string& message,
+                         const std::string& reason = std::string(), int position = 0) {
+  throw CalcError("--" + std::string(option) + ": " + message, option,
+                  reason.empty() ? message : reason, position);
+}
+
 Formula ParseOption(const char* option, const std::string& text,
                     const std::vector<std::string>& variables) {
   try {
     return Formula::Parse(text, variables);
   } catch (const FormulaError& e) {
-    throw CalcError(std::string(option) + ": " + e.what());
+    Refuse(option, e.what(), "позиция " + std::to_string(e.position) + ": " + e.russian,
+           e.position);
+  }
+}
+
+// A data file read for option `option`; the file reader names every file a
+// matrix file, so the reasons of the other files name theirs (`genitive`:
+// "правой части").
+MatrixData ReadDataFile(const char* option, const std::string& path, const char* genitive) {
+  try {
+    return ReadMatrixFile(path);
+  } catch (const CalcError& e) {
+    std::string message = e.what();
+    const std::string matrix = "матрицы";
+    if (const std::size_t at = message.find(matrix); at != std::string::npos)
+      message.replace(at, matrix.size(), genitive);
+    Refuse(option, message);
   }
 }
 
@@ -38,7 +63,8 @@ Formula ParseOption(const char* option, const std::string& text,
 PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, ProblemVars&) {
   const OwnFormulas& f = r.formulas;
   if (f.kernel == nullptr || f.side == nullptr)
-    throw CalcError("--kernel: нужна формула ядра K(x, s) (с --solution или --rhs)");
+    Refuse("kernel", "нужна формула ядра K(x, s) (с --solution или --rhs)",
+           "нужна формула ядра K(x, s) (с точным решением z(s) или правой частью u(x))");
   const std::shared_ptr<const Formula> kernel = f.kernel, side = f.side;
   const bool hasExact = !f.exactText.empty();
 
@@ -68,9 +94,9 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
     for (std::int64_t j = 1; j <= M; ++j) {
       for (std::int64_t i = 1; i <= N; ++i) {
         if (!std::isfinite(A[(j - 1) * N + i]))
-          throw CalcError("--kernel: значение не конечно в точке x=" +
-                          Num(static_cast<long double>(j - 1) * hx + c) +
-                          ", s=" + Num(static_cast<long double>(i - 1) * hs + a));
+          Refuse("kernel", "значение не конечно в точке x=" +
+                               Num(static_cast<long double>(j - 1) * hx + c) +
+                               ", s=" + Num(static_cast<long double>(i - 1) * hs + a));
       }
     }
     FpCheck();
@@ -79,7 +105,7 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
         const long double s = static_cast<long double>(i - 1) * v.HS + a;
         Z0[i] = side->Eval(&s);
         if (!std::isfinite(Z0[i]))
-          throw CalcError("--solution: значение не конечно в точке s=" + Num(s));
+          Refuse("solution", "значение не конечно в точке s=" + Num(s));
       }
       FpCheck();
       MATVEC(A, Z0, U0, N, M);
@@ -89,7 +115,7 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
         const long double x = static_cast<long double>(j - 1) * v.HX + c;
         U0[j] = side->Eval(&x);
         if (!std::isfinite(U0[j]))
-          throw CalcError("--rhs: значение не конечно в точке x=" + Num(x));
+          Refuse("rhs", "значение не конечно в точке x=" + Num(x));
       }
     }
     FpCheck();
@@ -99,16 +125,15 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
 
 // A vector from a file: one row or one column of `count` values.
 std::shared_ptr<MatrixData> ReadVector(const char* option, const std::string& path,
-                                       int count, const char* what) {
-  auto data = std::make_shared<MatrixData>(ReadMatrixFile(path));
+                                       const char* genitive, int count, const char* what) {
+  auto data = std::make_shared<MatrixData>(ReadDataFile(option, path, genitive));
   if (data->rows != 1 && data->cols != 1)
-    throw CalcError(std::string(option) + ": в файле " + path + " матрица " +
-                    IntToStr(data->rows) + " x " + IntToStr(data->cols) +
-                    ", а нужен вектор (одна строка или один столбец)");
+    Refuse(option, "в файле " + path + " матрица " + IntToStr(data->rows) + " x " +
+                       IntToStr(data->cols) + ", а нужен вектор (одна строка или один столбец)");
   const long long n = static_cast<long long>(data->rows) * data->cols;
   if (n != count)
-    throw CalcError(std::string(option) + ": в файле " + path + " " + IntToStr(n) +
-                    " значений, а нужно " + IntToStr(count) + " (" + what + ")");
+    Refuse(option, "в файле " + path + " " + IntToStr(n) + " значений, а нужно " +
+                       IntToStr(count) + " (" + what + ")");
   return data;
 }
 
@@ -116,14 +141,14 @@ std::shared_ptr<MatrixData> ReadVector(const char* option, const std::string& pa
 // steps of the norms from a..d with the sizes of the files.
 PreparedProblem PrepareData(const ProblemKind&, const CalcRequest& r, ProblemVars& p) {
   const OwnData& data = r.data;
-  if (data.matrix == nullptr) throw CalcError("--matrix: нужен файл матрицы A (M x N)");
-  if (data.rhs == nullptr) throw CalcError("--rhs-file: нужен файл правой части (M значений)");
+  if (data.matrix == nullptr) Refuse("matrix", "нужен файл матрицы A (M x N)");
+  if (data.rhs == nullptr) Refuse("rhs-file", "нужен файл правой части (M значений)");
   const std::shared_ptr<const MatrixData> A = data.matrix, u = data.rhs, z = data.exact;
   p.M = A->rows;
   p.N = A->cols;
   if (static_cast<long long>(u->rows) * u->cols != p.M ||
       (z && static_cast<long long>(z->rows) * z->cols != p.N))
-    throw CalcError("--matrix: размеры векторов не соответствуют матрице " + data.matrixPath);
+    Refuse("matrix", "размеры векторов не соответствуют матрице " + data.matrixPath);
 
   PreparedProblem q;
   q.hasExact = z != nullptr;
@@ -145,35 +170,37 @@ PreparedProblem PrepareData(const ProblemKind&, const CalcRequest& r, ProblemVar
 
 OwnFormulas ReadOwnFormulas(const ParamTexts& t) {
   if (t.kernel.empty())
-    throw CalcError("--kernel: нужна формула ядра K(x, s) (с --solution или --rhs)");
-  if (t.exact.empty() == t.rhs.empty())
-    throw CalcError(t.exact.empty() ? "--solution: нужна формула точного решения z(s) или "
-                                      "правой части --rhs u(x)"
-                                    : "--rhs: задайте либо точное решение --solution, либо "
-                                      "правую часть --rhs, но не оба");
+    Refuse("kernel", "нужна формула ядра K(x, s) (с --solution или --rhs)",
+           "нужна формула ядра K(x, s) (с точным решением z(s) или правой частью u(x))");
+  if (t.exact.empty() && t.rhs.empty())
+    Refuse("solution", "нужна формула точного решения z(s) или правой части --rhs u(x)",
+           "нужна формула точного решения z(s) или правой части u(x)");
+  if (!t.exact.empty() && !t.rhs.empty())
+    Refuse("rhs", "задайте либо точное решение --solution, либо правую часть --rhs, но не оба",
+           "задайте либо точное решение z(s), либо правую часть u(x), но не оба");
   OwnFormulas f;
   f.kernelText = t.kernel;
   f.exactText = t.exact;
   f.rhsText = t.rhs;
-  f.kernel = std::make_shared<const Formula>(ParseOption("--kernel", t.kernel, {"x", "s"}));
-  f.side = std::make_shared<const Formula>(!t.exact.empty() ? ParseOption("--solution", t.exact, {"s"})
-                                                            : ParseOption("--rhs", t.rhs, {"x"}));
+  f.kernel = std::make_shared<const Formula>(ParseOption("kernel", t.kernel, {"x", "s"}));
+  f.side = std::make_shared<const Formula>(!t.exact.empty() ? ParseOption("solution", t.exact, {"s"})
+                                                            : ParseOption("rhs", t.rhs, {"x"}));
   return f;
 }
 
 OwnData ReadOwnData(const ParamTexts& t) {
-  if (t.matrix.empty()) throw CalcError("--matrix: нужен файл матрицы A (M x N)");
-  if (t.rhsFile.empty()) throw CalcError("--rhs-file: нужен файл правой части (M значений)");
+  if (t.matrix.empty()) Refuse("matrix", "нужен файл матрицы A (M x N)");
+  if (t.rhsFile.empty()) Refuse("rhs-file", "нужен файл правой части (M значений)");
   OwnData data;
   data.matrixPath = t.matrix;
   data.rhsPath = t.rhsFile;
   data.exactPath = t.exactFile;
-  auto A = std::make_shared<const MatrixData>(ReadMatrixFile(t.matrix));
+  auto A = std::make_shared<const MatrixData>(ReadDataFile("matrix", t.matrix, "матрицы"));
   data.matrix = A;
-  data.rhs = ReadVector("--rhs-file", t.rhsFile, A->rows,
+  data.rhs = ReadVector("rhs-file", t.rhsFile, "правой части", A->rows,
                         ("по числу строк матрицы " + t.matrix).c_str());
   if (!t.exactFile.empty())
-    data.exact = ReadVector("--exact-file", t.exactFile, A->cols,
+    data.exact = ReadVector("exact-file", t.exactFile, "точного решения", A->cols,
                             ("по числу столбцов матрицы " + t.matrix).c_str());
   return data;
 }

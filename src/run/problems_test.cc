@@ -150,6 +150,53 @@ TEST(ProblemRun, RefusalsNameTheRuleAndKeepThePreviousRun) {
   }
 }
 
+// The own problems' refusals name their field apart from the message, with
+// the reason in the window's words and, for a formula, the position; a data
+// file names its own kind of file.
+TEST(ProblemRun, OwnProblemRefusalsCarryTheFieldReasonAndPosition) {
+  ScopedTempDir tmp("problems");
+  const std::string dir = tmp.path();
+  std::ofstream(dir + "/A.txt") << "2 1\n1 2\n";
+  std::ofstream(dir + "/u.txt") << "3\n3\n";
+  std::ofstream(dir + "/bad.txt") << "3\nx\n";
+  const struct {
+    void (*change)(ParamTexts&, const std::string&);
+    const char *field, *message, *reason;
+    int position;
+  } cases[] = {
+      {[](ParamTexts& t, const std::string&) { t.kernel = "1/((x-s)^2*100+1"; t.exact = "s"; },
+       "kernel", "--kernel: at 17: ')' expected", "позиция 17: ожидалась ')'", 17},
+      {[](ParamTexts& t, const std::string&) { t.kernel = "x*s"; t.exact = "s*sinn(s)"; },
+       "solution", "--solution: at 3: unknown name 'sinn'", "позиция 3: неизвестное имя 'sinn'", 3},
+      {[](ParamTexts& t, const std::string& d) { t.matrix = d + "/A.txt"; t.rhsFile = d + "/bad.txt"; },
+       "rhs-file", "--rhs-file: Файл правой части \"", "Файл правой части \"", 0},
+      {[](ParamTexts& t, const std::string& d) {
+         t.matrix = d + "/A.txt";
+         t.rhsFile = d + "/u.txt";
+         t.exactFile = d + "/none.txt";
+       },
+       "exact-file", "--exact-file: Не удалось открыть файл точного решения",
+       "Не удалось открыть файл точного решения", 0},
+      {[](ParamTexts& t, const std::string& d) { t.matrix = d + "/bad.txt"; t.rhsFile = d + "/u.txt"; },
+       "matrix", "--matrix: Файл матрицы \"", "Файл матрицы \"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ParamTexts t;
+    c.change(t, dir);
+    CalcState s;
+    try {
+      DOCALC(t, s, dir);
+      ADD_FAILURE() << "not refused";
+    } catch (const CalcError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_EQ(e.field(), c.field);
+      EXPECT_EQ(e.reason().rfind(c.reason, 0), 0u) << e.reason();
+      EXPECT_EQ(e.position(), c.position);
+    }
+  }
+}
+
 // deriv2 takes any n for its first two examples and an even n for the
 // third, in its size rule too.
 TEST(ProblemRun, Deriv2ThirdExampleTakesAnEvenN) {

@@ -168,7 +168,7 @@ TEST(ReadRequest, RefusesInTheOrderOfTheChecks) {
        "задавайте m)",
        ""},
       {"a kernel that does not parse, and c = d",
-       [](ParamTexts& t) { t.kernel = "x*"; t.exact = "s"; t.d = "-2"; }, "--kernel: ...", ""},
+       [](ParamTexts& t) { t.kernel = "x*"; t.exact = "s"; t.d = "-2"; }, "--kernel: ...", "kernel"},
       {"c = d, and a bad operator noise", [](ParamTexts& t) { t.d = "-2"; t.operatorNoise = "2"; },
        "Левая (c) и правая (d) границы совпадают: нужно c ≠ d", "d"},
       {"a bad seed, and a bad range", [](ParamTexts& t) { t.noiseSeed = "1e3"; t.studyTo = "x"; },

@@ -17,7 +17,7 @@ namespace {
 // second line, the fault's own words left as they are.
 QString FieldMessage(const CalcError& e, const ParamTexts& texts) {
   QString message = QString::fromStdString(e.what());
-  if (e.field().empty()) return message;
+  if (e.field().empty() || !e.reason().empty()) return message;
   const std::string label = e.field() + "=";
   if (std::string(e.what()).find(label) != std::string::npos) return message;
   std::string text;
@@ -58,6 +58,11 @@ void RunCalcJob(CalcJob& job) {
     job.outcome = CalcJob::Outcome::kCancelled;
   } catch (const CalcError& e) {
     job.error = FieldMessage(e, job.texts);
+    if (!e.reason().empty()) {
+      job.errorField = QString::fromStdString(e.field());
+      job.errorReason = QString::fromStdString(e.reason());
+      job.errorPosition = e.position();
+    }
     job.outcome = CalcJob::Outcome::kFault;
   } catch (const std::bad_alloc&) {
     job.error = QStringLiteral("Out of memory");

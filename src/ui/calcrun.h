@@ -28,6 +28,12 @@ struct CalcJob {
   Progress progress;
   Outcome outcome = Outcome::kRunning;
   QString error;  // the fault's message (kFault)
+  // A refusal of one field that tells its reason apart (CalcError::reason):
+  // the field's option name ("kernel"), the reason without the field's name
+  // and the position in the field's text (1-based; 0 for none).
+  QString errorField;
+  QString errorReason;
+  int errorPosition = 0;
   // For tests: called on the worker after the calculation; a stop requested
   // by then ends the job as stopped. A hold that returns only once the stop
   // is requested (WaitForStop) makes a run that cannot end on its own.

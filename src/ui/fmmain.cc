@@ -111,7 +111,7 @@ void fmMain::FinishCalculation() {
   if (fault && job->RefusedBeforeRun() && withStudy_) {
     // The study window keeps every result of the last calculation.
     studyAfterCalc_ = false;
-    Refuse(job->error);
+    Refuse(job->error, job->errorField, job->errorReason, job->errorPosition);
     return;
   }
   if (fault && job->RefusedBeforeRun()) {
@@ -120,6 +120,7 @@ void fmMain::FinishCalculation() {
     state_.curves = CurveSource{};
   } else {
     AdoptCalcState(job->state, state_);
+    ShowGreyedValues();
   }
   SetPlotShown(!changedDuringRun_);
 
@@ -142,6 +143,7 @@ void fmMain::FinishCalculation() {
     reportError_(job->error);
     return;
   }
+  FitPlotToProblem();
   if (studyAfterCalc_) {
     studyAfterCalc_ = false;
     StartStudy();

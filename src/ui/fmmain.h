@@ -80,7 +80,9 @@ class fmMain : public QMainWindow {
   enum class Answer { kSave, kDiscard, kCancel, kYes, kNo };
   using Asker = std::function<Answer(const QString& text, bool offerSave)>;
   void setAsker(Asker asker);
-  // Whether a study on screen has not been written to a session file.
+  // Whether anything changed since the session was last saved or loaded
+  // (a parameter, the problem, the noise, a study or drawing setting, a new
+  // study); the title then carries the modified mark.
   bool hasUnsavedStudy() const { return unsaved_; }
 
   // What the last calculation left.
@@ -176,13 +178,21 @@ class fmMain : public QMainWindow {
   // A refused calculation or study (the study window): every result stays
   // as it was; the message names the field's caption, the field is marked
   // and its page shown.
-  void Refuse(const QString& coreMessage);
+  // A refusal the core made of one field (`option`, its name without dashes,
+  // with `reason` and the `position` in its text) puts the cursor there.
+  void Refuse(const QString& coreMessage, const QString& option = QString(),
+              const QString& reason = QString(), int position = 0);
   // Takes every result off the screen (report, plot, study, status).
   void ClearResults();
   void SetUnsaved(bool unsaved);
   void UpdateTitle();
-  // Asks to save an unsaved study before it would be lost: true to go on.
-  bool ConfirmDiscard();
+  // Asks to save an unsaved session before it would be lost (`question`, or
+  // the general one): true to go on.
+  bool ConfirmDiscard(const QString& question = QString());
+  // Connects every field a session stores to the unsaved mark.
+  void WatchChanges();
+  // The fields as the window opens (what Сбросить параметры brings back).
+  QJsonObject defaultFields_;
 
   // Why the plot is drawn: an explicit drawing (a click into the area or the
   // plot command) reports every error; a paint reports an error only when it
@@ -296,6 +306,21 @@ class fmMain : public QMainWindow {
   // Follows the chosen problem on the parameters page: the fields that do
   // not apply are disabled, the exact solutions are the problem's.
   void ProblemChanged();
+  // The fields that do not apply to the chosen problem show what it uses:
+  // m = n for a square problem, the data files' sizes after a run, else
+  // nothing, with the reason as their tooltip (fmmain_problem.cc).
+  void ShowGreyedValues();
+  // Every parameter field's tooltip (the parameters, problem and study
+  // pages): what it is, its unit and range.
+  void SetFieldTips();
+  // The drawing settings that show a problem's solutions whole (its s
+  // interval and their range, in round numbers), none for the model
+  // problem, which keeps the defaults.
+  std::optional<DrawSettingsTexts> FittedSettings(const CalcState& state) const;
+  // After a run, the drawing settings follow its problem (FittedSettings,
+  // or the defaults for the model problem) unless the user typed his own.
+  void FitPlotToProblem();
+  std::optional<DrawSettingsTexts> fittedDraw_;
   // File > Загрузить данные...: the user's own matrix and vectors.
   void LoadData1Click();
   std::optional<StudyView> study_;

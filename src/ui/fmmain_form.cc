@@ -209,7 +209,7 @@ void MarkPartlyRead(QLineEdit* field) {
   const RealReading r = ReadRealText(field->text().toStdString());
   if (r.whole) {
     field->setStyleSheet(QString());
-    field->setToolTip(QString());
+    field->setToolTip(field->property("about").toString());
     field->setProperty("partlyRead", false);
     return;
   }
@@ -267,6 +267,7 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
     tsProblem = new ProblemPage(this);
     pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
     connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
+    connect(meScoInt, &QLineEdit::textChanged, this, &fmMain::ShowGreyedValues);
   }
   // All four tabs stay in view: the page control is at least as wide as they
   // are. With the added pages that would make the window wider than a small
@@ -308,6 +309,7 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
   }
 
+  SetFieldTips();
   if (withStudy_) ShowStudyPage();
 
   // The secondary windows: the author window first, then the about window.

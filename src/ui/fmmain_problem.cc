@@ -3,20 +3,200 @@
 // chosen problem, and File > Загрузить данные... fills the page's data files.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
+#include <cstdio>
 
+#include "plot/fit_window.h"
+#include "problem/test_problems.h"
+#include "run/param_table.h"
 #include "run/problems.h"
 #include "ui/fmmain.h"
 #include "ui/problempage.h"
 
 namespace solva {
+namespace {
+
+// What each field of a parameter holds: its meaning, unit and range (the
+// field's tooltip while it applies).
+struct FieldAbout {
+  const char* field;
+  const char* about;
+};
+const FieldAbout kFieldAbout[] = {
+    {"meLimUp", "a — нижний предел интегрирования: левый конец отрезка s, на котором ищется "
+                "решение z(s). Единицы s; любое конечное число, a ≠ b."},
+    {"meLimDn", "b — верхний предел интегрирования: правый конец отрезка s. Единицы s; любое "
+                "конечное число, b ≠ a."},
+    {"meLimLf", "c — левый конец отрезка x, на котором задана правая часть u(x). Единицы x; "
+                "любое конечное число, c ≠ d."},
+    {"meLimRt", "d — правый конец отрезка x правой части. Единицы x; любое конечное число, d ≠ c."},
+    {"meScoInt", "n — число точек сетки по s (и неизвестных решения). Целое, от 2; сверху "
+                 "ограничено памятью (у тестовых задач — их правилом на n)."},
+    {"meScoRig", "m — число точек сетки по x (уравнений). Целое, m ≥ n; у квадратных задач m = n."},
+    {"meEpsRig", "de — погрешность правой части: квадрат нормы отклонения u от точной, "
+                 "в единицах u². Число ≥ 0 (для шума правой части — больше 0)."},
+    {"meEpsOpr", "h — погрешность оператора: квадрат нормы отклонения A от точного, "
+                 "в единицах A². Число ≥ 0 (для шума в операторе — больше 0)."},
+    {"meBegPar", "al — начальное значение параметра регуляризации ALFA, безразмерное. Число > 0."},
+    {"meScoItr", "imax — наибольшее число итераций в поиске ALFA (метод хорд). Целое ≥ 1."},
+    {"meRejim", "C1 — режим поиска, безразмерный: C1 ≤ 1 — ALFA не ищется, берётся al; "
+                "C1 > 1 — ALFA по обобщённому принципу невязки."},
+    {"meNevArg", "Точность минимума невязки по аргументу. Расчёт её не читает; сохраняется в сеансе."},
+    {"meNevFun", "Точность минимума невязки по функции. Расчёт её не читает; сохраняется в сеансе."},
+    {"meBegArg", "Начальное приближение по аргументу. Расчёт его не читает; сохраняется в сеансе."},
+    // The page "Задача".
+    {"edKernel", "Ядро K(x, s) — формула от x и s (задача formula); сетки и шаги из a, b, c, d, "
+                 "n, m. Значения в узлах должны быть конечны."},
+    {"edExact", "Точное решение z(s) — формула от s на отрезке [a, b]; задаётся оно или правая "
+                "часть u(x)."},
+    {"edRhs", "Правая часть u(x) — формула от x на отрезке [c, d], вместо точного решения."},
+    {"edMatrixFile", "Матрица A (M x N) из файла: .npy, Matrix Market или текст; M ≥ N, не больше "
+                     "67108864 значений."},
+    {"edRhsFile", "Правая часть U из файла: M значений (одна строка или один столбец)."},
+    {"edExactFile", "Точное решение Z0 из файла: N значений; не обязательно."},
+    // The study page.
+    {"edNoiseSeed", "Seed шума правой части: целое от 0 до 18446744073709551615; уровень шума — de "
+                    "на странице параметров."},
+    {"edStudyFrom", "Наименьшее ALFA перебора: число > 0, меньше «до»; пусто — по сингулярным "
+                    "числам задачи."},
+    {"edStudyTo", "Наибольшее ALFA перебора: конечное число больше «от»; пусто — по сингулярным "
+                  "числам задачи."},
+    {"edStudyPoints", "Число точек перебора, равномерно по log10 ALFA: целое от 2 до 100000."},
+};
+
+QString Number(long double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6Lg", x);
+  return QString::fromLatin1(text);
+}
+
+// Shows whether `field` applies. A field that does not apply is disabled and
+// shows `shown` (the value the problem uses, or nothing) with `why` as its
+// tooltip; the user's own text is kept and comes back when the field applies
+// again, unless the field was given another text meanwhile (a session, the
+// defaults).
+void ShowApplies(QLineEdit* field, bool applies, const QString& shown, const QString& why) {
+  const bool greyed = field->property("greyed").toBool();
+  if (!applies) {
+    if (!greyed) field->setProperty("userText", field->text());
+    field->setProperty("greyed", true);
+    field->setProperty("greyedText", shown);
+    if (field->text() != shown) {
+      const QSignalBlocker quiet(field);
+      field->setText(shown);
+    }
+    // Not read, so neither refused nor read in part.
+    field->setStyleSheet(QString());
+    field->setProperty("partlyRead", false);
+    field->setToolTip(why);
+    field->setEnabled(false);
+    return;
+  }
+  if (greyed) {
+    field->setProperty("greyed", false);
+    field->setToolTip(field->property("about").toString());
+    field->setEnabled(true);
+    if (field->text() == field->property("greyedText").toString())
+      field->setText(field->property("userText").toString());
+  }
+  field->setEnabled(true);
+}
+
+}  // namespace
+
+void fmMain::SetFieldTips() {
+  for (const FieldAbout& f : kFieldAbout) {
+    auto* field = findChild<QLineEdit*>(f.field);
+    if (field == nullptr) continue;
+    field->setProperty("about", QString::fromUtf8(f.about));
+    field->setToolTip(QString::fromUtf8(f.about));
+  }
+}
+
+void fmMain::ShowGreyedValues() {
+  if (tsProblem == nullptr) return;
+  const ProblemKind& k = tsProblem->kind();
+  const QString name = QString::fromStdString(k.name);
+  QString limitsWhy;
+  if (const TestProblemInfo* test = FindTestProblem(k.name)) {
+    limitsWhy = QStringLiteral("Не задаётся: задача %1 сама задаёт свои сетки — середины n равных "
+                               "ячеек на s ∈ [%2, %3] и x ∈ [%4, %5].")
+                    .arg(name, Number(test->sFrom), Number(test->sTo), Number(test->xFrom),
+                         Number(test->xTo));
+  } else {
+    limitsWhy = QStringLiteral("Не задаётся: задача %1 сама задаёт свои сетки.").arg(name);
+  }
+  for (QLineEdit* field : {meLimUp, meLimDn, meLimLf, meLimRt})
+    ShowApplies(field, k.uses.limits, QString(), limitsWhy);
+  // Own data: n and m are the files' sizes, known once a run has read them.
+  QString n, m;
+  QString sizesWhy = QStringLiteral("Не задаётся: N и M — размеры матрицы из файла (страница "
+                                    "«Задача»); они показаны здесь после расчёта.");
+  if (state_.problem == k.name && state_.vars.N >= 2 && !state_.report.empty()) {
+    n = QString::number(state_.vars.N);
+    m = QString::number(state_.vars.M);
+    sizesWhy = QStringLiteral("Не задаётся: N = %1 и M = %2 — размеры матрицы из файла.").arg(n, m);
+  }
+  ShowApplies(meScoInt, k.uses.sizes, n, sizesWhy);
+  if (k.uses.sizes && k.uses.mFollowsN) {
+    ShowApplies(meScoRig, false, meScoInt->text(),
+                QStringLiteral("m = n: задача %1 квадратная, m следует за n.").arg(name));
+  } else {
+    ShowApplies(meScoRig, k.uses.sizes, m, sizesWhy);
+  }
+}
+
+namespace {
+
+bool SameSettings(const DrawSettingsTexts& x, const DrawSettingsTexts& y) {
+  for (const auto& row : kDrawTextRows)
+    if (x.*row.member != y.*row.member) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<DrawSettingsTexts> fmMain::FittedSettings(const CalcState& state) const {
+  // The model problem keeps the window's defaults.
+  if (state.problem == "model") return std::nullopt;
+  long double low = 0.0L, high = 0.0L;
+  if (!SolutionRange(state.curves, low, high)) return std::nullopt;
+  // The problem's whole s interval (a test problem's grid is its cells'
+  // midpoints), else the grid's ends.
+  long double from = state.curves.a, to = state.curves.b;
+  if (const TestProblemInfo* test = FindTestProblem(state.problem)) {
+    from = std::min(from, test->sFrom);
+    to = std::max(to, test->sTo);
+  }
+  return FitDrawSettings(std::min(from, to), std::max(from, to), low, high);
+}
+
+void fmMain::FitPlotToProblem() {
+  if (tsProblem == nullptr) return;
+  // Settings the user typed stay; the defaults and the window's own fit
+  // follow the problem.
+  const DrawSettingsTexts current = ReadDrawSettingsTexts();
+  const bool followed = SameSettings(current, DrawSettingsTexts{}) ||
+                        (fittedDraw_ && SameSettings(current, *fittedDraw_));
+  if (!followed) return;
+  fittedDraw_ = FittedSettings(state_);
+  const DrawSettingsTexts wanted = fittedDraw_ ? *fittedDraw_ : DrawSettingsTexts{};
+  for (const auto& row : kDrawTextRows) {
+    auto* field = findChild<QLineEdit*>(row.control);
+    const QString text = QString::fromStdString(wanted.*row.member);
+    if (field->text() == text) continue;
+    const QSignalBlocker quiet(field);
+    field->setText(text);
+  }
+  lastDrawError_.clear();
+}
 
 void fmMain::ProblemChanged() {
   if (tsProblem == nullptr) return;
   const ProblemKind& k = tsProblem->kind();
-  for (QLineEdit* field : {meLimUp, meLimDn, meLimLf, meLimRt}) field->setEnabled(k.uses.limits);
-  meScoInt->setEnabled(k.uses.sizes);
-  meScoRig->setEnabled(k.uses.sizes && !k.uses.mFollowsN);
+  ShowGreyedValues();
   // The exact solutions are the chosen problem's; the number chosen stays
   // when the new problem has as many.
   const int index = cbEquatS->currentIndex();

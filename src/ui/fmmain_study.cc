@@ -2,6 +2,8 @@
 // The main window's study page, sessions, recent files and exports.
 #include <QAction>
 #include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSpinBox>
+#include <QListWidget>
 #include <QSettings>
 #include <QStyle>
 #include <QSvgGenerator>
@@ -35,6 +39,7 @@
 #include "ui/calcrun.h"
 #include "ui/noisepage.h"
 #include "ui/paintbox.h"
+#include "ui/problempage.h"
 #include "ui/session.h"
 #include "ui/window_messages.h"
 
@@ -75,6 +80,8 @@ QString fmMain::ChooseFile(bool save, const QString& caption, const QString& fil
 }
 
 void fmMain::ShowStudyPage() {
+  // What the window opens with is what Сбросить параметры brings back.
+  defaultFields_ = CollectFields();
   connect(tsStudy, &StudyPage::studyRequested, this, &fmMain::bbStudyClick);
   // The noise changes the data of every calculation: like a parameter, it
   // hides the plot of the last one.
@@ -95,6 +102,7 @@ void fmMain::ShowStudyPage() {
                                  const QString& suggested) {
     return ChooseFile(save, caption, filter, suggested);
   });
+  WatchChanges();
   QSettings settings = WindowSettings();
   const QByteArray geometry = settings.value("geometry").toByteArray();
   if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -107,6 +115,30 @@ void fmMain::ShowStudyPage() {
   }
   UpdateRecentMenu();
   UpdateTitle();
+}
+
+void fmMain::WatchChanges() {
+  // Every field a session stores marks the session changed: parameters,
+  // problem, noise, study and drawing settings. The size fields follow the
+  // drawing area and are not settings.
+  const auto changed = [this] { SetUnsaved(true); };
+  for (QWidget* page : {tsParamSet, tsDrawSet, static_cast<QWidget*>(tsStudy),
+                        static_cast<QWidget*>(tsProblem)}) {
+    for (QLineEdit* field : page->findChildren<QLineEdit*>())
+      if (field != meWkSizeX && field != meWkSizeY) connect(field, &QLineEdit::textChanged, this, changed);
+    for (QCheckBox* box : page->findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, changed);
+    for (QComboBox* list : page->findChildren<QComboBox*>())
+      connect(list, &QComboBox::currentIndexChanged, this, changed);
+  }
+  // The noise study's inputs (not its chart's method, a view only).
+  for (QLineEdit* field : tsNoise->findChildren<QLineEdit*>())
+    if (qobject_cast<QComboBox*>(field->parentWidget()) == nullptr)
+      connect(field, &QLineEdit::textChanged, this, changed);
+  for (QSpinBox* box : tsNoise->findChildren<QSpinBox*>())
+    connect(box, &QSpinBox::valueChanged, this, changed);
+  for (QCheckBox* box : tsNoise->findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, changed);
+  for (QListWidget* list : tsNoise->findChildren<QListWidget*>())
+    connect(list, &QListWidget::itemChanged, this, changed);
 }
 
 void fmMain::bbStudyClick() {
@@ -176,9 +208,18 @@ void fmMain::FinishStudy() {
 
 void fmMain::setAsker(Asker asker) { ask_ = std::move(asker); }
 
-void fmMain::Refuse(const QString& coreMessage) {
+void fmMain::Refuse(const QString& coreMessage, const QString& option, const QString& reason,
+                    int position) {
   QStringList names;
-  const QString message = WindowMessage(coreMessage, &names);
+  QString message, field, caption;
+  if (!option.isEmpty() && FieldOfOption(option, &field, &caption)) {
+    // The core told the field and its reason apart: the field's caption,
+    // then the reason.
+    names << field;
+    message = caption + QStringLiteral(": ") + reason;
+  } else {
+    message = WindowMessage(coreMessage, &names);
+  }
   // A field whose text the integer reading refused: the one holding the
   // quoted text.
   if (names.isEmpty() && coreMessage.startsWith(QLatin1Char('\''))) {
@@ -198,7 +239,7 @@ void fmMain::Refuse(const QString& coreMessage) {
       field->setProperty("refused", false);
       if (!field->property("partlyRead").toBool()) {
         field->setStyleSheet(QString());
-        field->setToolTip(QString());
+        field->setToolTip(field->property("about").toString());
       }
     }, Qt::SingleShotConnection);
     if (page == nullptr) {
@@ -208,6 +249,18 @@ void fmMain::Refuse(const QString& coreMessage) {
   }
   if (page == nullptr) page = pageBeforeRun_;
   if (page != nullptr) pcPage->setCurrentWidget(page);
+  // The cursor goes to the first field refused, at the fault's character
+  // when the core names one (counted in characters, not UTF-16 units).
+  if (auto* first = names.isEmpty() ? nullptr : findChild<QLineEdit*>(names.first())) {
+    if (position > 0) {
+      const QString text = first->text();
+      qsizetype at = 0;
+      for (int k = 1; k < position && at < text.size(); ++k)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+      first->setCursorPosition(static_cast<int>(at));
+    }
+    first->setFocus();
+  }
   reportError_(message);
 }
 
@@ -236,9 +289,11 @@ void fmMain::UpdateTitle() {
   setWindowModified(unsaved_);
 }
 
-bool fmMain::ConfirmDiscard() {
+bool fmMain::ConfirmDiscard(const QString& question) {
   if (!unsaved_) return true;
-  switch (ask_(QStringLiteral("Исследование не сохранено. Сохранить сеанс?"), true)) {
+  switch (ask_(question.isEmpty() ? QStringLiteral("Сеанс изменён и не сохранён. Сохранить его?")
+                                  : question,
+               true)) {
     case Answer::kSave:
       Save1Click();
       return !unsaved_;
@@ -325,6 +380,9 @@ bool fmMain::loadSession(const QString& path) {
   lastDrawError_.clear();
   pbDrawArea->update();
   if (tsStudy != nullptr) tsStudy->ShowStudy(study(), SolutionsFromState(state_));
+  ShowGreyedValues();
+  // Settings the window fitted to the session's problem go on following it.
+  fittedDraw_ = FittedSettings(state_);
   sessionPath_ = path;
   SetUnsaved(false);
   RememberFile(path);
@@ -357,25 +415,37 @@ void fmMain::Load1Click() {
 
 void fmMain::ResetParams1Click() {
   if (worker_ != nullptr || studyWorker_ != nullptr) return;
-  const QJsonObject before = CollectFields();
-  const bool shown = plotShown_;
-  RestoreDefaults();
-  const QJsonObject defaults = CollectFields();
-  if (defaults == before) return;
   // Results made with other parameters than the defaults would no longer
-  // match the fields: they go too, once the user agrees.
+  // match the fields: they go too, once the user agrees. One question at
+  // most: an unsaved session is offered to be saved first, else the
+  // results' removal is confirmed.
+  QJsonObject now = CollectFields(), defaults = defaultFields_;
+  // The study page's lists choose what is shown, not how it is computed;
+  // the reset leaves them.
+  for (const QComboBox* list : tsStudy->findChildren<QComboBox*>()) {
+    now.remove(list->objectName());
+    defaults.remove(list->objectName());
+  }
+  const bool changed = now != defaults;
   const bool results = !state_.report.empty() || study_.has_value();
-  if (!results) return;
-  // Until the user agrees, the fields go back as they were, and so does
-  // the plot that belongs to them.
-  ApplyFields(before, true);
-  SetPlotShown(shown);
-  if (ask_(QStringLiteral("Сбросить параметры? Результаты на экране получены при других "
-                          "параметрах и будут убраны."), false) != Answer::kYes)
-    return;
-  if (!ConfirmDiscard()) return;
-  RestoreDefaults();
-  ClearResults();
+  if (changed && results) {
+    if (unsaved_) {
+      if (!ConfirmDiscard(QStringLiteral("Сеанс не сохранён. Сохранить его? Результаты на экране "
+                                         "получены при других параметрах и будут убраны.")))
+        return;
+    } else if (ask_(QStringLiteral("Сбросить параметры? Результаты на экране получены при других "
+                                   "параметрах и будут убраны."),
+                    false) != Answer::kYes) {
+      return;
+    }
+  }
+  if (changed) {
+    RestoreDefaults();
+    ClearResults();
+  }
+  // The defaults are a new session, not the one last saved or loaded.
+  sessionPath_.clear();
+  UpdateTitle();
 }
 
 QString fmMain::exportTo(ExportKind kind, const QString& path) {

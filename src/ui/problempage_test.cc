@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,9 +14,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 
+#include "plot/plot.h"
+#include "problem/test_problems.h"
+#include "run/param_table.h"
 #include "run/problems.h"
 #include "ui/fmmain.h"
 #include "ui/paintbox.h"
@@ -38,6 +44,12 @@ class ProblemPageTest : public QObject {
   void loadDataFillsTheFiles();
   void studyOfDataWithoutExactSolution();
   void disabledFieldsAreNeverRead();
+  void greyedFieldsShowWhatTheProblemUses();
+  void dataSizesShowAfterARunAndInItsSession();
+  void refusalNamesAndMarksTheField_data();
+  void refusalNamesAndMarksTheField();
+  void plotWindowFollowsTheProblem_data();
+  void plotWindowFollowsTheProblem();
 
  private:
   QComboBox* Problems() { return window_->findChild<QComboBox*>("cbProblem"); }
@@ -262,6 +274,192 @@ void ProblemPageTest::disabledFieldsAreNeverRead() {
     QCOMPARE(disabled, (kind.uses.limits ? 0 : 4) + (kind.uses.sizes ? 0 : 1) +
                            (kind.uses.sizes && !kind.uses.mFollowsN ? 0 : 1));
   }
+}
+
+void ProblemPageTest::greyedFieldsShowWhatTheProblemUses() {
+  fmMain& w = *window_;
+  // Every field of a parameter says what it is.
+  for (QWidget* page : {w.tsParamSet, static_cast<QWidget*>(w.tsProblem), static_cast<QWidget*>(w.tsStudy)})
+    for (const QLineEdit* field : page->findChildren<QLineEdit*>())
+      QVERIFY2(field->toolTip().size() > 20, qPrintable(field->objectName()));
+  w.meScoInt->setText("64");
+  Choose("shaw");
+  // Square: m shows n, and follows it.
+  QVERIFY(!w.meScoRig->isEnabled());
+  QCOMPARE(w.meScoRig->text(), QString("64"));
+  w.meScoInt->setText("32");
+  QCOMPARE(w.meScoRig->text(), QString("32"));
+  QVERIFY(w.meScoRig->toolTip().contains("m = n"));
+  // The grids are the problem's: nothing shown, the reason in the tooltip.
+  for (const QLineEdit* field : {w.meLimUp, w.meLimDn, w.meLimLf, w.meLimRt}) {
+    QVERIFY(!field->isEnabled());
+    QVERIFY(field->text().isEmpty());
+    QVERIFY2(field->toolTip().contains("shaw") && field->toolTip().contains("-1.5708"),
+             qPrintable(field->toolTip()));
+  }
+  Calculate(w);
+  QCOMPARE(w.calcState().vars.M, 32);
+  // Back to the model problem: the texts typed for it come back.
+  Choose("model");
+  QCOMPARE(w.meScoInt->text(), QString("32"));
+  QCOMPARE(w.meScoRig->text(), QString("30"));
+  QCOMPARE(w.meLimUp->text(), QString("0.0"));
+  QCOMPARE(w.meLimRt->text(), QString("2.0"));
+  QVERIFY(w.meScoRig->isEnabled());
+  QVERIFY(!w.meScoRig->toolTip().contains("квадратная"));
+}
+
+void ProblemPageTest::dataSizesShowAfterARunAndInItsSession() {
+  fmMain& w = *window_;
+  const QString a = dir_.filePath("A40.txt"), u = dir_.filePath("u40.txt");
+  {
+    std::ofstream ma(a.toStdString()), mu(u.toStdString());
+    for (int i = 1; i <= 40; ++i) {
+      for (int j = 1; j <= 40; ++j) ma << 1.0 / (i + j - 1 + (i == j ? 1 : 0)) << (j < 40 ? " " : "\n");
+      mu << 1.0 / i << "\n";
+    }
+  }
+  w.tsProblem->setData(a, u, QString());
+  // Before a run the sizes are not known: nothing shown, and why.
+  for (const QLineEdit* field : {w.meScoInt, w.meScoRig}) {
+    QVERIFY(!field->isEnabled());
+    QVERIFY(field->text().isEmpty());
+    QVERIFY(field->toolTip().contains("файл"));
+  }
+  Calculate(w);
+  QCOMPARE(w.meScoInt->text(), QString("40"));
+  QCOMPARE(w.meScoRig->text(), QString("40"));
+  const QString path = dir_.filePath("data40.solva.json");
+  QVERIFY(w.saveSession(path));
+
+  fmMain other(nullptr, true);
+  other.setErrorReporter([this](const QString& message) { errors_ << message; });
+  QVERIFY(other.loadSession(path));
+  QCOMPARE(other.meScoInt->text(), QString("40"));
+  QCOMPARE(other.meScoRig->text(), QString("40"));
+  QVERIFY(!other.meScoInt->isEnabled());
+  QVERIFY(other.meScoInt->toolTip().contains("40"));
+}
+
+void ProblemPageTest::refusalNamesAndMarksTheField_data() {
+  QTest::addColumn<QString>("problem");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("start");  // the message's start
+  QTest::addColumn<int>("cursor");     // where the cursor stands, -1: not checked
+  QTest::newRow("kernel") << "formula" << "edKernel" << "exp(x*(s+1)"
+                          << "Ядро K(x, s): позиция 12: ожидалась ')'" << 11;
+  QTest::newRow("exact") << "formula" << "edExact" << "s*foo(1)"
+                         << "Точное решение z(s): позиция 3: неизвестное имя 'foo'" << 2;
+  QTest::newRow("rhs") << "formula" << "edRhs" << "x"
+                       << "Правая часть u(x): задайте либо точное решение z(s)" << -1;
+  QTest::newRow("rhs file") << "data" << "edRhsFile" << "bad.txt"
+                            << "Правая часть U: Файл правой части \"bad.txt\"" << -1;
+  QTest::newRow("matrix") << "data" << "edMatrixFile" << "none.txt"
+                          << "Матрица A (M x N): Не удалось открыть файл матрицы" << -1;
+}
+
+void ProblemPageTest::refusalNamesAndMarksTheField() {
+  QFETCH(QString, problem);
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  QFETCH(QString, start);
+  QFETCH(int, cursor);
+  fmMain& w = *window_;
+  std::ofstream(dir_.filePath("A2.txt").toStdString()) << "2 1\n1 2\n";
+  std::ofstream(dir_.filePath("u2.txt").toStdString()) << "3\n3\n";
+  std::ofstream(dir_.filePath("bad.txt").toStdString()) << "3\nx\n";
+  Choose(problem.toStdString().c_str());
+  w.findChild<QLineEdit*>("edKernel")->setText("1/((x-s)^2*100+1)");
+  w.findChild<QLineEdit*>("edExact")->setText("s");
+  w.findChild<QLineEdit*>("edMatrixFile")->setText("A2.txt");
+  w.findChild<QLineEdit*>("edRhsFile")->setText("u2.txt");
+  auto* edit = w.findChild<QLineEdit*>(field);
+  edit->setText(text);
+  w.pcPage->setCurrentWidget(w.tsParamSet);
+  w.findChild<QAction*>("StartCalculate1")->trigger();
+  w.waitForCalculation();
+  QCOMPARE(errors_.size(), 1);
+  QVERIFY2(errors_[0].startsWith(start), qPrintable(errors_[0]));
+  QVERIFY2(!errors_[0].contains("--"), qPrintable(errors_[0]));
+  // The field is marked, its page shown, the cursor at the fault.
+  QVERIFY(edit->property("refused").toBool());
+  QCOMPARE(w.pcPage->currentWidget(), static_cast<QWidget*>(w.tsProblem));
+  if (cursor >= 0) QCOMPARE(edit->cursorPosition(), cursor);
+  // The next edit takes the mark off.
+  edit->setText(text + " ");
+  QVERIFY(!edit->property("refused").toBool());
+}
+
+void ProblemPageTest::plotWindowFollowsTheProblem_data() {
+  QTest::addColumn<QString>("problem");
+  QTest::newRow("shaw") << "shaw";
+  QTest::newRow("phillips") << "phillips";
+  QTest::newRow("baart") << "baart";
+}
+
+void ProblemPageTest::plotWindowFollowsTheProblem() {
+  QFETCH(QString, problem);
+  fmMain& w = *window_;
+  auto settings = [&w] {
+    QStringList texts;
+    for (const auto& row : solva::kDrawTextRows) texts << w.findChild<QLineEdit*>(row.control)->text();
+    return texts;
+  };
+  QStringList defaults;
+  for (const auto& row : solva::kDrawTextRows) defaults << QString::fromStdString(row.DefaultValue());
+  // The model problem keeps the defaults.
+  Calculate(w);
+  QCOMPARE(settings(), defaults);
+
+  Choose(problem.toStdString().c_str());
+  w.meScoInt->setText("64");
+  Calculate(w);
+  auto value = [&w](const char* name) { return w.findChild<QLineEdit*>(name)->text().toDouble(); };
+  const solva::TestProblemInfo* info = solva::FindTestProblem(problem.toStdString());
+  QVERIFY(value("edSrXb") <= static_cast<double>(info->sFrom));
+  QVERIFY(value("edSrXe") >= static_cast<double>(info->sTo));
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  const solva::CalcState& s = w.calcState();
+  for (int i = 1; i <= s.vars.N; ++i) {
+    for (double y : {static_cast<double>(s.vars.Z0[i]), static_cast<double>(s.vars.Z[i])}) {
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+  }
+  QVERIFY(value("edSrYb") <= low);
+  QVERIFY(value("edSrYe") >= high);
+  // Round numbers: a few digits, the ends half a step beyond whole steps, the axes through 0
+  // where the window holds it.
+  const QRegularExpression round("^-?\\d+\\.\\d{1,3}$");
+  for (const char* name : {"edSrXb", "edSrXe", "edSrYb", "edSrYe", "edSrXc", "edSrYc", "edSrXs", "edSrYs"}) {
+    const QString text = w.findChild<QLineEdit*>(name)->text();
+    QVERIFY2(round.match(text).hasMatch(), qPrintable(QString(name) + " " + text));
+  }
+  for (const char* axis : {"X", "Y"}) {
+    const double from = value(qPrintable(QString("edSr%1b").arg(axis)));
+    const double to = value(qPrintable(QString("edSr%1e").arg(axis)));
+    const double step = value(qPrintable(QString("edSr%1s").arg(axis)));
+    QVERIFY(std::fabs(from / step + 0.5 - std::round(from / step + 0.5)) < 1e-9);
+    QVERIFY((to - from) / step >= 3.5 && (to - from) / step <= 12.5);
+    if (from <= 0 && to >= 0) QCOMPARE(value(qPrintable(QString("edSr%1c").arg(axis))), 0.0);
+  }
+  // The plot page draws in that window.
+  w.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
+  QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+  QCOMPARE(static_cast<double>(w.geom_.SrXb), value("edSrXb"));
+
+  // Back to the model problem: the defaults exactly.
+  Choose("model");
+  w.meScoInt->setText("30");
+  Calculate(w);
+  QCOMPARE(settings(), defaults);
+  // A window the user typed stays his.
+  w.findChild<QLineEdit*>("edSrXe")->setText("3");
+  Choose(problem.toStdString().c_str());
+  w.meScoInt->setText("64");
+  Calculate(w);
+  QCOMPARE(w.findChild<QLineEdit*>("edSrXe")->text(), QString("3"));
 }
 
 QTEST_MAIN(ProblemPageTest)

@@ -94,6 +94,9 @@ class StudyPageTest : public QObject {
   void refusalKeepsEveryResult();
   void resetWithResultsAsks();
   void unsavedStudyAsksBeforeItIsLost();
+  void everyChangeAfterSaveIsMarked_data();
+  void everyChangeAfterSaveIsMarked();
+  void resetAsksOnceAndForgetsTheSession();
   void chartsFollowTheChosenMethod();
   void sessionOfSevenRulesStillLoads();
   void runMenuStudyRunsTheStudy();
@@ -677,7 +680,7 @@ void StudyPageTest::resetWithResultsAsks() {
     return offerSave ? fmMain::Answer::kDiscard : fmMain::Answer::kYes;
   });
   w.findChild<QAction*>("ResetParams1")->trigger();
-  QCOMPARE(questions_.size(), 3);
+  QCOMPARE(questions_.size(), 2);
   QVERIFY(w.CollectFields() != fields);
   QVERIFY(w.study() == nullptr);
   QVERIFY(w.mmOtchet->toPlainText().isEmpty());
@@ -686,7 +689,7 @@ void StudyPageTest::resetWithResultsAsks() {
   QVERIFY(!w.hasUnsavedStudy());
   // With the defaults on screen there is nothing to reset and nothing asked.
   w.findChild<QAction*>("ResetParams1")->trigger();
-  QCOMPARE(questions_.size(), 3);
+  QCOMPARE(questions_.size(), 2);
 }
 
 void StudyPageTest::unsavedStudyAsksBeforeItIsLost() {
@@ -723,6 +726,78 @@ void StudyPageTest::unsavedStudyAsksBeforeItIsLost() {
   QVERIFY(!w.isWindowModified());
   QVERIFY(w.windowTitle().startsWith("SOLVA — asked.solva.json"));
   QCOMPARE(questions_.size(), 3);
+}
+
+void StudyPageTest::everyChangeAfterSaveIsMarked_data() {
+  QTest::addColumn<QString>("field");  // a line edit, check box or list
+  QTest::addColumn<QString>("value");  // its new text, "toggle", or the list's index
+  QTest::newRow("parameter") << "meScoInt" << "40";
+  QTest::newRow("problem") << "cbProblem" << "1";
+  QTest::newRow("noise") << "cbRhsNoise" << "toggle";
+  QTest::newRow("study") << "edStudyTo" << "0.5";
+  QTest::newRow("drawing") << "edSgYs" << "4";
+}
+
+void StudyPageTest::everyChangeAfterSaveIsMarked() {
+  QFETCH(QString, field);
+  QFETCH(QString, value);
+  fmMain& w = *window_;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  const QString path = dir_.filePath("changed.solva.json");
+  QVERIFY(w.saveSession(path));
+  QVERIFY(!w.isWindowModified());
+  QVERIFY(w.close());
+  QVERIFY(questions_.isEmpty());
+  w.show();
+
+  QWidget* widget = w.findChild<QWidget*>(field);
+  QVERIFY(widget != nullptr);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(value);
+  } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    box->toggle();
+  } else {
+    qobject_cast<QComboBox*>(widget)->setCurrentIndex(value.toInt());
+  }
+  QVERIFY(w.hasUnsavedStudy());
+  QVERIFY(w.isWindowModified());
+  QVERIFY(w.windowTitle().startsWith("SOLVA — changed.solva.json[*]"));
+  const QJsonObject changed = w.CollectFields();
+  // Quit asks once; Cancel keeps the window and the change.
+  answer_ = fmMain::Answer::kCancel;
+  QVERIFY(!w.close());
+  QCOMPARE(questions_.size(), 1);
+  QVERIFY(w.isVisible());
+  // Save writes the change into the session, and then the window closes.
+  answer_ = fmMain::Answer::kSave;
+  QVERIFY(w.close());
+  QCOMPARE(questions_.size(), 2);
+  QVERIFY(!w.isWindowModified());
+  QVERIFY(w.loadSession(path));
+  QCOMPARE(w.CollectFields(), changed);
+  QVERIFY(!w.isWindowModified());
+}
+
+void StudyPageTest::resetAsksOnceAndForgetsTheSession() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  const QString path = dir_.filePath("reset.solva.json");
+  QVERIFY(w.saveSession(path));
+  QVERIFY(w.windowTitle().contains("reset.solva.json"));
+  w.meScoItr->setText("500");
+  QVERIFY(w.isWindowModified());
+  // An unsaved change and results on screen: one question, and Discard
+  // resets, takes the results off and forgets the session's name.
+  answer_ = fmMain::Answer::kDiscard;
+  w.findChild<QAction*>("ResetParams1")->trigger();
+  QCOMPARE(questions_.size(), 1);
+  QVERIFY(w.study() == nullptr);
+  QCOMPARE(w.meScoItr->text(), QString("1000"));
+  QCOMPARE(w.windowTitle(), QString("SOLVA[*]"));
+  QVERIFY(!w.isWindowModified());
+  QVERIFY(w.close());
+  QCOMPARE(questions_.size(), 1);
 }
 
 QStringList StudyPageTest::StudyChartSeries(fmMain& w) {

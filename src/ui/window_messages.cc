@@ -21,6 +21,12 @@ const OptionField kOptionFields[] = {
     {kStudyFromOption, "edStudyFrom", "Перебор ALFA «от»"},
     {kStudyToOption, "edStudyTo", "Перебор ALFA «до»"},
     {kStudyPointsOption, "edStudyPoints", "Перебор ALFA «точек»"},
+    {"--kernel", "edKernel", "Ядро K(x, s)"},
+    {"--solution", "edExact", "Точное решение z(s)"},
+    {"--rhs", "edRhs", "Правая часть u(x)"},
+    {"--matrix", "edMatrixFile", "Матрица A (M x N)"},
+    {"--rhs-file", "edRhsFile", "Правая часть U"},
+    {"--exact-file", "edExactFile", "Точное решение Z0"},
 };
 
 // The English phrases of the core's refusals and their Russian wording; \1,
@@ -70,6 +76,16 @@ struct Prefix {
 };
 
 }  // namespace
+
+bool FieldOfOption(const QString& option, QString* field, QString* caption) {
+  for (const OptionField& o : kOptionFields) {
+    if (QString::fromUtf8(o.option) != QStringLiteral("--") + option) continue;
+    *field = QString::fromUtf8(o.field);
+    *caption = QString::fromUtf8(o.caption);
+    return true;
+  }
+  return false;
+}
 
 QString WindowMessage(const QString& coreMessage, QStringList* fields) {
   if (fields != nullptr) fields->clear();

@@ -19,6 +19,11 @@ namespace solva {
 // field.
 QString WindowMessage(const QString& coreMessage, QStringList* fields = nullptr);
 
+// The window's field for the command line's option `option` (its name
+// without dashes, as CalcError::field gives it): its objectName and caption.
+// False when the window has no field of its own for it.
+bool FieldOfOption(const QString& option, QString* field, QString* caption);
+
 }  // namespace solva
 
 #endif  // SOLVA_UI_WINDOW_MESSAGES_H_
