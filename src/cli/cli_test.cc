@@ -1180,6 +1180,20 @@ TEST_F(Cli, NoiseStudyPartsMergeIntoTheWholeStudy) {
   }
 }
 
+// A signal stops a long noise study at a draw's next checkpoint: status
+// 130, nothing written.
+TEST_F(Cli, SignalStopsANoiseStudy) {
+  Child child({"--n", "64", "--m", "64", "--noise-study", "1e-6", "--draws", "20000", "--methods",
+               "tsvd", "--dir", dir_, "--json", dir_ + "/n.json", "--noise-study-csv",
+               dir_ + "/n.csv"},
+              "/dev/null", {"SOLVA_TEST_GATE=ready"});
+  ASSERT_TRUE(child.WaitForLine("solva-cli: ready")) << child.errText();
+  ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+  EXPECT_EQ(child.Wait(), 130);
+  EXPECT_EQ(child.errText(), "solva-cli: ready\nsolva-cli: остановлено сигналом SIGINT\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
 // What the noise study refuses: usage errors with status 2, naming the
 // option, nothing written.
 TEST_F(Cli, NoiseStudyRefusals) {

@@ -489,7 +489,8 @@ RealVector SvdCoefficients(const BidiagonalSvd& svd, RealView b) {
   const int N = static_cast<int>(n);
   const int K = svd.count;
   RealVector beta(n);
-  for (int k = 1; k <= N; ++k) {
+  const int last = svd.all ? N : K;
+  for (int k = 1; k <= last; ++k) {
     const long double* u = k <= K ? svd.U.tail((k - 1) * n + 1).data()
                                   : svd.Urest.tail((k - K - 1) * n + 1).data();
     long double t = 0.0L;
@@ -1011,21 +1012,23 @@ RealVector TikhonovWorkspace(const MethodsInput& in, int order, RealVector& SF) 
 }
 
 MethodsReduction ReduceMethods(const MethodsInput& input, const std::vector<Method>& methods,
-                               bool picard) {
+                               bool picard, bool tikhonov) {
   MethodsReduction out;
   const int N = input.run.N;
   const int M = input.run.M;
   const auto asked = [&methods](Method m) {
     return std::find(methods.begin(), methods.end(), m) != methods.end();
   };
-  if (asked(Method::kTikhonov0)) out.work0 = TikhonovReduce(input.A, N, M, input.run.HS, 0, out.SF0);
-  if (asked(Method::kTikhonov2)) out.work2 = TikhonovReduce(input.A, N, M, input.run.HS, 2, out.SF2);
+  if (tikhonov && asked(Method::kTikhonov0))
+    out.work0 = TikhonovReduce(input.A, N, M, input.run.HS, 0, out.SF0);
+  if (tikhonov && asked(Method::kTikhonov2))
+    out.work2 = TikhonovReduce(input.A, N, M, input.run.HS, 2, out.SF2);
   if (picard || asked(Method::kTsvd)) {
-    // The values of all; the vectors of the numerically nonzero ones kept,
-    // the others' u for the coefficients of every right-hand side (the
-    // Picard plot).
+    // The values of all; the vectors of the numerically nonzero ones kept
+    // (tsvd), and for the Picard plot the others' u too, for the
+    // coefficients of every right-hand side.
     const RegsolLayout L = RegsolSlices(N, M);
-    out.svd = SvdVectors(input.run.WORK.tail(L.IBD), input.run.WORK.tail(L.IBE), N, -1, true);
+    out.svd = SvdVectors(input.run.WORK.tail(L.IBD), input.run.WORK.tail(L.IBE), N, -1, picard);
     out.hasSvd = true;
   }
   return out;
@@ -1046,10 +1049,12 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
   const Reduction red = RunReduction(input.run);
   const std::int64_t n = N;
 
-  // The parts of the methods that do not depend on U: made here, or given.
+  // The parts of the methods that do not depend on U: given, or made here
+  // (the Tikhonov orders' each when its method runs, in place, so that one
+  // such workspace is held at a time).
   MethodsReduction own;
   if (shared == nullptr) {
-    own = ReduceMethods(input, methods, picard);
+    own = ReduceMethods(input, methods, picard, false);
     shared = &own;
   }
   int K = 0;
@@ -1058,7 +1063,8 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
   RealVector beta;
   if (needVectors) {
     if (!shared->hasSvd) throw CalcError("the methods' reduction holds no singular vectors");
-    // The coefficients of UR[1..N] for all (the Picard plot).
+    // The coefficients of UR[1..N]: of the kept vectors (tsvd), of all for
+    // the Picard plot.
     beta = SvdCoefficients(shared->svd, red.UR);
     K = shared->svd.count;
   }
@@ -1087,14 +1093,22 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
       case Method::kTikhonov2: {
         const bool zero = method == Method::kTikhonov0;
         const RealVector& reduced = zero ? shared->work0 : shared->work2;
-        if (reduced.size() == 0) throw CalcError("the methods' reduction lacks an order asked");
-        RealVector WORK(reduced.size());
-        std::copy(reduced.view().data(), reduced.view().data() + reduced.size(),
-                  WORK.view().data());
+        RealVector WORK, SF;
+        if (reduced.size() != 0) {
+          WORK = RealVector(reduced.size());
+          std::copy(reduced.view().data(), reduced.view().data() + reduced.size(),
+                    WORK.view().data());
+        } else {
+          WORK = TikhonovReduce(input.A, N, M, input.run.HS, zero ? 0 : 2, SF);
+        }
         TikhonovRightHandSide(WORK, input.U, N, M);
         RegsolRun run = input.run;
         run.WORK = WORK;
-        run.SF = zero ? RealView(shared->SF0) : RealView(shared->SF2);
+        if (reduced.size() != 0) {
+          run.SF = zero ? RealView(shared->SF0) : RealView(shared->SF2);
+        } else {
+          run.SF = SF;
+        }
         AlfaStudy study(run);
         result.methods.push_back(TikhonovMethod(method, input, study, options, nullptr));
         break;

@@ -165,16 +165,18 @@ struct MethodsReduction {
 // ReduceMethods: the reduction for `methods` (and the Picard plot) from
 // input.A and the run's workspace input.run.WORK, of which only the
 // bidiagonal B (BD, BE, as RegsolReduce leaves it) is read; input.U is not
-// read. Cost: one standard form and BIDRED for each of tikhonov0 and
-// tikhonov2, about 10 N^3 for the singular vectors.
+// read. Without `tikhonov` the orders 0 and 2 are left out (RunMethods then
+// reduces each in place when its method runs). Cost: one standard form and
+// BIDRED for each of tikhonov0 and tikhonov2, about 10 N^3 for the singular
+// vectors.
 MethodsReduction ReduceMethods(const MethodsInput& input, const std::vector<Method>& methods,
-                               bool picard);
+                               bool picard, bool tikhonov = true);
 
 // RunMethods: each method of `methods` with its curve and rules; the
 // Tikhonov ones on AlfaGrid(options.range), with options.tolerance for
-// their refinements. `shared` (may be null: then made here by
-// ReduceMethods) is the reduction of the same operator for these methods;
-// the results are the same to the bit. FpFault on a floating-point fault,
+// their refinements. `shared` (may be null: then made here, the
+// Tikhonov orders' one at a time) is the reduction of the same operator for
+// these methods; the results are the same to the bit. FpFault on a floating-point fault,
 // CalcError on a shape the study refuses.
 MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& methods,
                          const StudyOptions& options, bool picard,
@@ -246,8 +248,9 @@ BidiagonalSvd SvdOfBidiagonal(RealView BD, RealView BE, int N, int count, RealVi
 // The two halves of SvdOfBidiagonal, which runs them one after the other:
 // SvdVectors, the part that does not depend on b (the values, the vectors,
 // and with `all` the u_i past `count` in Urest; beta empty), and
-// SvdCoefficients, beta[i] = u_i^T b [1..N] of an SvdVectors(..., true)
-// result, the same sums in the same order. Cost: SvdCoefficients N^2, the
+// SvdCoefficients, beta[i] = u_i^T b, the same sums in the same order, for
+// i = 1..N of an SvdVectors(..., true) result, i = 1..count of one without
+// `all` (the others 0). Cost: SvdCoefficients N^2, the
 // vectors about 10 N^2 each.
 BidiagonalSvd SvdVectors(RealView BD, RealView BE, int N, int count, bool all);
 RealVector SvdCoefficients(const BidiagonalSvd& svd, RealView b);
