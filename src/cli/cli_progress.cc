@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "problem/fpfault.h"
+#include "run/atomic_file.h"
+
 namespace solva {
 namespace {
 
@@ -127,6 +130,21 @@ void ProgressLine::Loop() {
     std::fflush(stderr);
     drawn_ = true;
   } while (!wake_.wait_for(lock, 200ms, [this] { return stop_; }));
+}
+
+bool OutputStopped(const std::string& path) {
+  TestGate(TestGatePoint::kBeforeRename, path);
+  return StopSignals::Received() != 0;
+}
+
+bool WriteCliOutput(const std::string& path, const std::string& bytes, const char* what) {
+  try {
+    WriteOutput(path, bytes, what, [&path] { return OutputStopped(path); });
+  } catch (const CalcError& e) {
+    std::fprintf(stderr, "solva-cli: %s\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace solva

@@ -46,6 +46,16 @@ enum class TestGatePoint {
 // either, a batch prints "solva-cli: started line N" as it starts a run.
 void TestGate(TestGatePoint point, const std::string& path);
 
+// The stop check of an output of the command line about to be renamed into
+// place (WriteOutput's `stopped`): the tests' gate at kBeforeRename, then
+// whether a stop signal has arrived.
+bool OutputStopped(const std::string& path);
+
+// WriteOutput of `bytes` into `path` (`what` names the kind of file) with
+// OutputStopped; a refused path or a failed write is printed on stderr as
+// "solva-cli: MESSAGE" and gives false. A stop throws Cancelled.
+bool WriteCliOutput(const std::string& path, const std::string& bytes, const char* what);
+
 // One progress line on stderr, "Бидиагонализация 12 из 1000   37%   2.1 с",
 // redrawn in place five times a second by a thread of its own while the
 // object lives, and cleared when it ends. `enabled` false shows nothing.

@@ -365,15 +365,7 @@ int Run(int argc, char** argv) {
   }
   if (const int s = stopped()) return s;
   const auto write = [&status](const std::string& path, const std::string& bytes, const char* what) {
-    try {
-      WriteOutput(path, bytes, what, [&path] {
-        TestGate(TestGatePoint::kBeforeRename, path);
-        return StopSignals::Received() != 0;
-      });
-    } catch (const CalcError& e) {
-      std::fprintf(stderr, "solva-cli: %s\n", e.what());
-      status = kExitAbandoned;
-    }
+    if (!WriteCliOutput(path, bytes, what)) status = kExitAbandoned;
   };
   try {
     if (!o.json.empty()) write(o.json, JsonText(state, fault), "файл JSON");

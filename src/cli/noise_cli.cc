@@ -127,10 +127,8 @@ void WritePlots(const NoiseStudyResult& result, const CliOptions& o, int& status
     const std::string path = o.noiseStudyPlotAll ? NoiseStudyPlotPath(o.noiseStudyPlot, m)
                                                  : o.noiseStudyPlot;
     const std::string message =
-        WriteNoiseStudyPlot(result, path, o.noiseStudyPlotWidth, o.noiseStudyPlotHeight, m, [&path] {
-          TestGate(TestGatePoint::kBeforeRename, path);
-          return StopSignals::Received() != 0;
-        });
+        WriteNoiseStudyPlot(result, path, o.noiseStudyPlotWidth, o.noiseStudyPlotHeight, m,
+                            [&path] { return OutputStopped(path); });
     if (!message.empty()) {
       std::fprintf(stderr, "solva-cli: --noise-study-plot: %s\n", message.c_str());
       status = kExitAbandoned;
@@ -156,15 +154,7 @@ int Finish(const NoiseStudyResult* result, const std::string& fault, const char*
     status = kExitAbandoned;
   }
   const auto write = [&status](const std::string& path, const std::string& bytes, const char* what) {
-    try {
-      WriteOutput(path, bytes, what, [&path] {
-        TestGate(TestGatePoint::kBeforeRename, path);
-        return StopSignals::Received() != 0;
-      });
-    } catch (const CalcError& e) {
-      std::fprintf(stderr, "solva-cli: %s\n", e.what());
-      status = kExitAbandoned;
-    }
+    if (!WriteCliOutput(path, bytes, what)) status = kExitAbandoned;
   };
   try {
     if (!csv.empty() && result != nullptr) write(csv, NoiseStudyCsv(*result), "файл CSV");
