@@ -572,6 +572,7 @@ void PaintCharts(QPainter& painter, const std::vector<QChart*>& charts, int colu
     const int row = static_cast<int>(k) / columns, column = static_cast<int>(k) % columns;
     scene.addItem(charts[k]);
     charts[k]->setGeometry(QRectF(QPointF(column * cell.width(), row * cell.height()), QSizeF(cell)));
+    charts::SettleLayout(charts[k]);
   }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
