@@ -1,9 +1,14 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "charts/chart_parts.h"
 
+#include <tuple>
+
 #include <QChart>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLineF>
@@ -25,7 +30,9 @@ QLogValueAxis* LogAxis(const QString& title, const DecadeRange& range) {
   axis->setBase(std::pow(10.0, range.Step()));
   axis->setLabelFormat(QStringLiteral("%.0e"));
   axis->setMinorTickCount(range.Step() == 1 ? 8 : range.Step() - 1);
-  axis->setRange(range.Low(), range.High());
+  // (A hair beyond the decades: the end labels at exact powers of ten are
+  // then not lost to the rounding of the logarithms.)
+  axis->setRange(range.Low() * (1.0 - 1e-9), range.High() * (1.0 + 1e-9));
   // A zoom into a part of a decade would show no label at all: the range
   // takes in the nearest power of ten, so that a label stays round.
   QObject::connect(axis, &QLogValueAxis::rangeChanged, axis, [axis](qreal min, qreal max) {
@@ -202,6 +209,97 @@ void FitAxes(QChart* chart) {
   const int right = rightAxis ? 2 : std::max(2, static_cast<int>(std::ceil(overhang)) - 4);
   if (margins.right() != right) chart->setMargins(QMargins(margins.left(), margins.top(), right, margins.bottom()));
   chart->setProperty("fitting", false);
+}
+
+namespace {
+
+// A key's marker, painted by its entry (vector lines in an SVG).
+class KeySymbol : public QGraphicsItem {
+ public:
+  KeySymbol(std::function<void(QPainter&, const QRectF&)> paint, qreal size, QGraphicsItem* parent)
+      : QGraphicsItem(parent), paint_(std::move(paint)), size_(size) {}
+  QRectF boundingRect() const override { return QRectF(0, 0, size_, size_); }
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (paint_) paint_(*painter, boundingRect());
+    painter->restore();
+  }
+
+ private:
+  std::function<void(QPainter&, const QRectF&)> paint_;
+  qreal size_;
+};
+
+}  // namespace
+
+void AddMarkerKey(QChart* chart, const std::vector<KeyEntry>& entries) {
+  if (entries.empty()) return;
+  QFont font = chart->legend()->font();
+  const QFontMetricsF metrics(font);
+  const double line = std::ceil(std::max<double>(metrics.height(), 13.0)) + 1.0;
+  double widest = 0.0, briefest = 0.0;
+  struct Item {
+    KeySymbol* symbol;
+    QGraphicsSimpleTextItem* text;
+    QString whole, brief;
+  };
+  std::vector<Item> items;
+  for (const KeyEntry& e : entries) {
+    auto* symbol = new KeySymbol(e.symbol, 12.0, chart);
+    auto* text = new QGraphicsSimpleTextItem(e.text, chart);
+    text->setFont(font);
+    symbol->setData(0, QStringLiteral("keyEntry"));
+    text->setData(0, QStringLiteral("keyEntry"));
+    symbol->setZValue(10.0);
+    text->setZValue(10.0);
+    widest = std::max(widest, metrics.horizontalAdvance(e.text));
+    briefest = std::max(briefest, metrics.horizontalAdvance(e.brief));
+    items.push_back({symbol, text, e.text, e.brief});
+  }
+  // Laid out again whenever the chart's size changes: the columns follow
+  // the width, the bottom margin the rows.
+  auto place = [chart, items, widest, briefest, line] {
+    const QRectF box = chart->rect();
+    if (box.width() < 10.0) return;
+    const int count = static_cast<int>(items.size());
+    auto rowsOf = [&](double cell) {
+      const int columns = std::max(1, static_cast<int>((box.width() - 8.0) / cell));
+      return std::pair<int, int>(columns, (count + columns - 1) / columns);
+    };
+    double cell = widest + line + 12.0;
+    bool brief = false;
+    auto [columns, rows] = rowsOf(cell);
+    if (rows * line > box.height() / 4.0) {
+      brief = true;
+      cell = briefest + line + 10.0;
+      std::tie(columns, rows) = rowsOf(cell);
+    }
+    // A chart too small for even the brief key shows none (the page's
+    // table beside it names the rules).
+    const bool shown = rows * line <= box.height() / 3.0;
+    const int bottom = shown ? static_cast<int>(rows * line + 6.0) : 2;
+    QMargins margins = chart->margins();
+    if (margins.bottom() != bottom) {
+      margins.setBottom(bottom);
+      chart->setMargins(margins);
+    }
+    const double width = std::min(columns, count) * cell;
+    const double left = box.left() + std::max(4.0, (box.width() - width) / 2.0);
+    const double top = box.bottom() - rows * line - 3.0;
+    for (int k = 0; k < count; ++k) {
+      const Item& item = items[static_cast<std::size_t>(k)];
+      const int row = k / columns, column = k % columns;
+      const QPointF at(left + column * cell, top + row * line);
+      item.symbol->setPos(at + QPointF(0.0, (line - item.symbol->boundingRect().height()) / 2.0));
+      item.text->setText(brief ? item.brief : item.whole);
+      item.symbol->setVisible(shown);
+      item.text->setVisible(shown);
+      item.text->setPos(at + QPointF(line + 1.0, (line - item.text->boundingRect().height()) / 2.0));
+    }
+  };
+  QObject::connect(chart, &QGraphicsWidget::geometryChanged, chart, place);
+  place();
 }
 
 void SettleLayout(QChart* chart) {

@@ -8,6 +8,9 @@
 #define SOLVA_CHARTS_CHART_PARTS_H_
 
 #include <QColor>
+#include <QRectF>
+#include <functional>
+#include <vector>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -18,6 +21,7 @@
 class QAbstractAxis;
 class QAbstractSeries;
 class QChart;
+class QPainter;
 class QLineSeries;
 class QLogValueAxis;
 class QValueAxis;
@@ -79,6 +83,20 @@ QString AxisTitleTip(const QAbstractAxis* axis);
 // the series' marker shapes, square corners and thin margins. Its axes are
 // fitted (FitAxes) whenever its plot area or an axis' range changes.
 QChart* NewChart(const QString& title);
+// A key of markers under the chart, in as many columns as its width holds,
+// for series whose names are long and many (the L-curve's rules): each
+// entry the series' marker (`symbol`) and `text`, or, where the whole texts
+// would take more than a quarter of the chart's height, the `brief` one.
+// The series leave the chart's legend (the caller hides their entries);
+// the key takes the chart's bottom margin, which grows by its rows. Its
+// items carry "keyEntry" as their data 0.
+struct KeyEntry {
+  std::function<void(QPainter& painter, const QRectF& box)> symbol;  // drawn as vectors
+  QString text;
+  QString brief;
+};
+void AddMarkerKey(QChart* chart, const std::vector<KeyEntry>& entries);
+
 // FitAxes: every axis of `chart` to its length in the plot area: the labels
 // of a logarithmic axis every DECADESTEP decades, of a linear one every
 // NICESTEP, measured with the axis' font, so that no two labels touch; the

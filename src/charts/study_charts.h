@@ -65,6 +65,8 @@ QScatterSeries::MarkerShape RuleShape(int rule);
 // The rule's marker as a small picture (the table's key), `size` pixels.
 QPixmap RuleSymbol(int rule, int size);
 QPixmap MethodRuleSymbol(MethodRule rule, int size);
+// The same marker drawn by `painter` into `box` (vector lines in an SVG).
+void PaintRuleSymbol(QPainter& painter, MethodRule rule, const QRectF& box);
 // The colours of the solutions, as on the plot page.
 QColor ExactColor();
 QColor RunColor();

@@ -9,6 +9,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsSimpleTextItem>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,7 +38,9 @@
 #include <cstring>
 #include <memory>
 
+#include "charts/chart_parts.h"
 #include "charts/study_charts.h"
+#include "ui/zoomchartview.h"
 #include "study/alfa_curve.h"
 #include "study/study_text.h"
 #include "ui/fmmain.h"
@@ -83,6 +89,8 @@ class StudyPageTest : public QObject {
   void studyMatchesTheCore();
   void studyJobCountsItsMethods();
   void copyGivesSelectedRows();
+  void tablesCopyAndExportWhole_data();
+  void tablesCopyAndExportWhole();
   void saveThenLoadGivesTheSameWindow();
   void foreignFileIsRefused_data();
   void foreignFileIsRefused();
@@ -90,6 +98,8 @@ class StudyPageTest : public QObject {
   void resetRestoresDefaults();
   void rangeEndIsMarked();
   void legendsStayOutsideThePlotsAndWhole();
+  void chartTextsKeepApart_data();
+  void chartTextsKeepApart();
   void refusalKeepsEveryResult_data();
   void refusalKeepsEveryResult();
   void resetWithResultsAsks();
@@ -251,8 +261,16 @@ void StudyPageTest::studyFillsTableAndCharts() {
     QCOMPARE(point->at(0).y(), static_cast<double>(rule.point.norm));
     QCOMPARE(point->pen().color(), solva::RuleColor(k));
     QVERIFY(solva::HoverText(*point, point->at(0)).startsWith(name + "\n"));
-    const QList<QLegendMarker*> markers = lcurve->chart()->legend()->markers(point);
-    QVERIFY(markers.size() == 1 && markers[0]->isVisible() && markers[0]->label() == name);
+    // The chart's key (drawn at the export's size) names the rule with its
+    // ALFA: the markers at the corner look alike.
+    std::unique_ptr<QChart> drawn(Page(w)->BuildChart(solva::StudyPage::kLCurveChart));
+    solva::RenderChart(*drawn, QSize(fmMain::kChartWidth, fmMain::kChartHeight), 1.0);
+    QStringList key;
+    for (QGraphicsItem* item : drawn->childItems())
+      if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && item->data(0) == "keyEntry")
+        key << text->text();
+    QVERIFY2(key.contains(name + " " + QString::number(static_cast<double>(rule.point.alpha), 'e', 2)),
+             qPrintable(key.join(" | ")));
     shapes.insert(static_cast<int>(point->markerShape()));
     colors.insert(point->pen().color().rgb());
   }
@@ -319,6 +337,8 @@ void StudyPageTest::legendsStayOutsideThePlotsAndWhole() {
     std::unique_ptr<QChart> exported(Page(w)->BuildChart(i));
     const QImage image = solva::RenderChart(*exported, QSize(fmMain::kChartWidth, fmMain::kChartHeight), 1.0);
     for (QChart* chart : {view->chart(), exported.get()}) {
+      // (The L-curve's rules stand in a key of their own, its legend off.)
+      if (!chart->legend()->isVisible()) continue;
       const QRectF legend = chart->legend()->geometry();
       const QRectF whole(QPointF(0, 0), chart->size());
       QVERIFY2(whole.contains(legend), solva::StudyPage::ChartViewName(i));
@@ -329,6 +349,66 @@ void StudyPageTest::legendsStayOutsideThePlotsAndWhole() {
                qPrintable(QString("%1: legend %2 wide, wants %3").arg(solva::StudyPage::ChartViewName(i))
                               .arg(legend.width()).arg(wanted.width())));
     }
+  }
+}
+
+void StudyPageTest::chartTextsKeepApart_data() {
+  QTest::addColumn<int>("chart");  // kCharts, then the method's curve, the Picard plot
+  const char* names[] = {"l-curve", "alfa", "error", "solutions", "method", "picard"};
+  for (int chart = 0; chart < 6; ++chart) QTest::newRow(names[chart]) << chart;
+}
+
+// Every chart, drawn at 800 x 600 at pixel ratios 1 and 2 and at the least
+// size a chart gets on the page: the title, the axis titles and the tick
+// labels lie inside the chart, none cut short, no two overlapping; a log
+// axis has at least two labels; the legend takes less than a quarter of the chart.
+void StudyPageTest::chartTextsKeepApart() {
+  QFETCH(int, chart);
+  fmMain& w = *window_;
+  RunStudy(w);
+  auto build = [&]() -> QChart* {
+    if (chart < solva::StudyPage::kChartCount) return Page(w)->BuildChart(chart);
+    auto* view = w.findChild<QChartView*>(chart == 4 ? "cvMethod" : "cvPicard");
+    return static_cast<solva::ZoomChartView*>(view)->ExportBuilderForTest();
+  };
+  const struct {
+    QSize size;
+    qreal ratio;
+  } sheets[] = {{{800, 600}, 1.0}, {{800, 600}, 2.0}, {{420, 300}, 1.0}, {{300, 220}, 2.0}};
+  for (const auto& sheet : sheets) {
+    const QString where = QStringLiteral("%1x%2 at %3").arg(sheet.size.width()).arg(sheet.size.height()).arg(sheet.ratio);
+    // (The scene first: the chart, gone before it, leaves it by itself.)
+    QGraphicsScene scene;
+    std::unique_ptr<QChart> c(build());
+    const QImage image = solva::RenderChart(*c, sheet.size, sheet.ratio);
+    image.save(QStringLiteral("/tmp/charts-%1-%2x%3-%4.png").arg(chart).arg(sheet.size.width()).arg(sheet.size.height()).arg(sheet.ratio));
+    scene.addItem(c.get());
+    c->setGeometry(QRectF(QPointF(0, 0), QSizeF(sheet.size)));
+    solva::charts::SettleLayout(c.get());
+    QList<QGraphicsTextItem*> texts;
+    for (QGraphicsItem* item : scene.items()) {
+      auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+      if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+      if (c->legend()->isAncestorOf(text)) continue;
+      texts << text;
+    }
+    const QRectF whole(QPointF(0, 0), QSizeF(sheet.size));
+    for (int i = 0; i < texts.size(); ++i) {
+      const QString a = texts[i]->toPlainText();
+      const QRectF ra = texts[i]->sceneBoundingRect();
+      QVERIFY2(whole.contains(ra.adjusted(2, 2, -2, -2)), qPrintable(where + ": outside: " + a));
+      QVERIFY2(!a.endsWith("...") && !a.contains(QChar(0x2026)) || a.size() > 12,
+               qPrintable(where + ": cut short: " + a));
+      for (int j = i + 1; j < texts.size(); ++j) {
+        const QRectF rb = texts[j]->sceneBoundingRect();
+        QVERIFY2(!ra.adjusted(3, 3, -3, -3).intersects(rb.adjusted(3, 3, -3, -3)),
+                 qPrintable(where + ": " + a + " / " + texts[j]->toPlainText()));
+      }
+    }
+    const QRectF legend = c->legend()->isVisible() ? c->legend()->geometry() : QRectF();
+    QVERIFY2(legend.width() * legend.height() < 0.25 * sheet.size.width() * sheet.size.height(),
+             qPrintable(where + QStringLiteral(": legend %1x%2").arg(legend.width()).arg(legend.height())));
+    scene.removeItem(c.get());
   }
 }
 
@@ -424,15 +504,62 @@ void StudyPageTest::copyGivesSelectedRows() {
   table->setSelectionMode(QAbstractItemView::MultiSelection);
   table->selectRow(1);
   table->selectRow(3);
-  table->findChild<QAction*>("acCopyRules")->trigger();
+  table->findChild<QAction*>("twRulesCopy")->trigger();
   const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
-  QCOMPARE(lines.size(), 2);
-  const QStringList cells = lines[1].split('\t');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QString("Правило\tALFA\tНевязка\tНорма\tОшибка, %\tОтметка"));
+  const QStringList cells = lines[2].split('\t');
   QCOMPARE(cells.size(), 6);
   QCOMPARE(cells[0], QString::fromUtf8(solva::RuleName(w.study()->result.rules[3].rule)));
   // Full precision: the ALFA reads back to the same extended value.
   QVERIFY(SameBits(std::strtold(cells[1].toUtf8().constData(), nullptr),
                    w.study()->methods->methods[1].rules[3].point.parameter));
+}
+
+// Both tables of the page: Ctrl+A then Ctrl+C copies the whole table under
+// its header, tab-separated, and the CSV export writes the same cells.
+void StudyPageTest::tablesCopyAndExportWhole_data() {
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<QString>("header");  // the first line's start
+  QTest::newRow("rules") << "twRules" << "Правило\tALFA\tНевязка";
+  QTest::newRow("methods") << "twMethods" << "\ttikhonov0\ttikhonov1\ttikhonov2\ttsvd\tcgls";
+}
+
+void StudyPageTest::tablesCopyAndExportWhole() {
+  QFETCH(QString, table);
+  QFETCH(QString, header);
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  auto* t = w.findChild<QTableWidget*>(table);
+  QTRY_VERIFY(t->isVisible());
+  t->setFocus();
+  QTRY_VERIFY(t->hasFocus());
+  QApplication::clipboard()->clear();
+  QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), t->rowCount() + 1);
+  QVERIFY2(lines[0].startsWith(header), qPrintable(lines[0]));
+  for (const QString& line : lines) QCOMPARE(line.count('\t'), lines[0].count('\t'));
+  // The CSV: the same rows, through the page's file chooser.
+  const QString path = dir_.filePath(table + ".csv");
+  w.setFileChooser([&path](bool, const QString&, const QString&, const QString&) { return path; });
+  t->findChild<QAction*>(table + "Csv")->trigger();
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QStringList csv = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(csv.size(), lines.size());
+  QVERIFY2(csv[0].startsWith(QString(header).replace('\t', ',')), qPrintable(csv[0]));
+  // A file that cannot be written is told, and the table stays.
+  w.setFileChooser([this](bool, const QString&, const QString&, const QString&) {
+    return dir_.filePath("no/such/folder/t.csv");
+  });
+  t->findChild<QAction*>(table + "Csv")->trigger();
+  QCOMPARE(errors_.size(), 1);
+  QVERIFY(t->rowCount() > 0);
 }
 
 void StudyPageTest::saveThenLoadGivesTheSameWindow() {
@@ -838,9 +965,8 @@ void StudyPageTest::chartsFollowTheChosenMethod() {
   QCOMPARE(sheet.front()->series().first()->name(), solva::MethodCurveName(solva::Method::kCgls));
   const QImage image = solva::RenderChart(*sheet.front(), QSize(fmMain::kChartWidth, fmMain::kChartHeight), 1.0);
   QVERIFY(!image.isNull());
-  const QRectF legend = sheet.front()->legend()->geometry();
-  QVERIFY(!legend.intersects(sheet.front()->plotArea()));
-  QVERIFY(sheet.front()->legend()->effectiveSizeHint(Qt::PreferredSize).width() <= legend.width() + 4.0);
+  // (Its rules stand in the key under the plot, the legend off.)
+  QVERIFY(!sheet.front()->legend()->isVisible());
   qDeleteAll(sheet);
 
   // tikhonov1 gives back the study's own charts, its marked cell the rule
