@@ -505,16 +505,19 @@ QChart* MakeSolutionChart(const SolutionCurves& c, bool gaussShown) {
   auto addCurve = [&](const std::vector<long double>& z, QLineSeries* series, QValueAxis* axis,
                       bool widen) {
     const int N = static_cast<int>(z.size());
+    QStringList texts;
     for (int i = 1; i <= N; ++i) {
       const long double s = N > 1 ? c.a + (i - 1) * ((c.b - c.a) / (N - 1)) : c.a;
       const double v = Shown(z[i - 1]);
       if (!std::isfinite(v)) continue;
       series->append(Shown(s), v);
+      texts << QStringLiteral("%1\ns = %2\nz = %3").arg(series->name()).arg(Shown(s), 0, 'g', 4).arg(v, 0, 'g', 6);
       if (widen) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
     }
+    AttachHover(series, texts);
     Attach(chart, series, x, axis);
   };
   auto niceRange = [](QValueAxis* axis, double from, double to) {

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QSplitter>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QScrollArea>
@@ -483,6 +484,18 @@ void StudyPage::Enlarge(ZoomChartView* view) {
   for (const QPointer<QWidget>& hidden : hidden_)
     if (hidden) hidden->show();
   hidden_.clear();
+  const QList<QSplitter*> splitters = Splitters();
+  if (enlarged_ != nullptr && view == nullptr) {
+    // The splitters as they were before, once the parts shown again are
+    // laid out.
+    QTimer::singleShot(0, this, [this, splitters, sizes = enlargedSizes_] {
+      for (int k = 0; k < splitters.size() && k < sizes.size(); ++k) splitters[k]->setSizes(sizes[k]);
+    });
+  }
+  if (enlarged_ == nullptr && view != nullptr) {
+    enlargedSizes_.clear();
+    for (QSplitter* splitter : splitters) enlargedSizes_ << splitter->sizes();
+  }
   for (ZoomChartView* v : views_) v->setEnlarged(false);
   enlarged_ = view;
   if (view == nullptr) return;

@@ -155,6 +155,7 @@ class StudyPage : public QWidget {
   std::vector<ZoomChartView*> views_;  // every chart of the page, the panel's too
   ZoomChartView* enlarged_ = nullptr;
   QList<QPointer<QWidget>> hidden_;  // what Enlarge hid
+  QList<QList<int>> enlargedSizes_;  // the splitters' sizes before
   FileChooser chooseFile_;
   std::function<void(const QString&)> reportError_;
   class MethodsPanel* methods_ = nullptr;  // the methods side by side

@@ -10,6 +10,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QHelpEvent>
+#include <QSplitter>
+#include <QToolButton>
+#include <QToolTip>
 #include <QGraphicsTextItem>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
@@ -99,6 +103,10 @@ class StudyPageTest : public QObject {
   void rangeEndIsMarked();
   void legendsStayOutsideThePlotsAndWhole();
   void chartTextsKeepApart_data();
+  void hoverShowsValuesOnEveryChart_data();
+  void hoverShowsValuesOnEveryChart();
+  void chartOpensOverThePageAndBack();
+  void splitterSizesComeBackWithTheSession();
   void chartTextsKeepApart();
   void refusalKeepsEveryResult_data();
   void refusalKeepsEveryResult();
@@ -410,6 +418,142 @@ void StudyPageTest::chartTextsKeepApart() {
              qPrintable(where + QStringLiteral(": legend %1x%2").arg(legend.width()).arg(legend.height())));
     scene.removeItem(c.get());
   }
+}
+
+void StudyPageTest::hoverShowsValuesOnEveryChart_data() {
+  QTest::addColumn<QString>("view");
+  for (const char* view : {"cvLCurve", "cvAlfa", "cvError", "cvSolutions", "cvMethod", "cvPicard"})
+    QTest::newRow(view) << view;
+}
+
+// The mouse on a curve's point or a rule's marker shows that point's values
+// as a tool tip, and the tool tip outlives the view's own tool tip event
+// (which used to hide it on a real screen).
+void StudyPageTest::hoverShowsValuesOnEveryChart() {
+  QFETCH(QString, view);
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  auto* v = w.findChild<solva::ZoomChartView*>(view);
+  QTRY_VERIFY(v->isVisible() && v->chart()->plotArea().width() > 50);
+  int tried = 0;
+  QStringList markerTexts;  // every marker's own text
+  for (QAbstractSeries* s : v->chart()->series())
+    if (qobject_cast<QScatterSeries*>(s) != nullptr) markerTexts << s->property("hoverTexts").toStringList();
+  for (QAbstractSeries* s : v->chart()->series()) {
+    auto* series = qobject_cast<QXYSeries*>(s);
+    const QStringList texts = series != nullptr ? series->property("hoverTexts").toStringList() : QStringList();
+    if (texts.isEmpty() || texts.size() != series->count()) continue;
+    const int k = series->count() / 2;
+    const QPointF at = v->chart()->mapToPosition(series->at(k), series);
+    if (!v->chart()->plotArea().contains(at)) continue;
+    const QPoint pos = v->mapFromScene(v->chart()->mapToScene(at));
+    QToolTip::hideText();
+    QTest::mouseMove(v->viewport(), pos);
+    QTRY_VERIFY2(QToolTip::isVisible(), qPrintable(series->name()));
+    QVERIFY2(!QToolTip::text().isEmpty(), qPrintable(series->name()));
+    QHelpEvent help(QEvent::ToolTip, pos, v->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(v->viewport(), &help);
+    QVERIFY2(QToolTip::isVisible() && !QToolTip::text().isEmpty(), qPrintable(series->name()));
+    // On a marker a marker's values show (the rule's name first; markers
+    // at one point: the nearest one's).
+    if (qobject_cast<QScatterSeries*>(series) != nullptr)
+      QVERIFY2(markerTexts.contains(QToolTip::text()), qPrintable(QToolTip::text()));
+    if (++tried == 4) break;
+  }
+  QVERIFY(tried > 0);
+  // Away from every point, no tip.
+  QTest::mouseMove(v->viewport(), QPoint(2, 2));
+  QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// The corner button shows one chart over the whole page, the controls and
+// the other charts hidden; pressed again, the page comes back as it was.
+void StudyPageTest::chartOpensOverThePageAndBack() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  for (const char* name : {"cvError", "cvPicard"}) {
+    auto* v = w.findChild<solva::ZoomChartView*>(name);
+    QTRY_VERIFY(v->isVisible());
+    const QSize before = v->size();
+    QTest::mouseClick(v->findChild<QToolButton*>("tbEnlarge"), Qt::LeftButton);
+    QCOMPARE(Page(w)->enlarged(), v);
+    QTRY_VERIFY(v->width() > before.width() && v->height() > before.height());
+    QVERIFY(!w.findChild<QPushButton*>("bbStudy")->isVisible());
+    QVERIFY(!w.findChild<QTableWidget*>("twRules")->isVisible());
+    QVERIFY(!w.findChild<QChartView*>(std::strcmp(name, "cvError") == 0 ? "cvLCurve" : "cvError")->isVisible());
+    QTest::mouseClick(v->findChild<QToolButton*>("tbEnlarge"), Qt::LeftButton);
+    QCOMPARE(Page(w)->enlarged(), static_cast<solva::ZoomChartView*>(nullptr));
+    QTRY_VERIFY(v->height() < before.height() * 3 / 2 && v->width() < before.width() * 3 / 2);
+    QVERIFY(w.findChild<QTableWidget*>("twRules")->isVisible());
+    QVERIFY(w.findChild<QPushButton*>("bbStudy")->isVisible());
+  }
+}
+
+// The splitters' sizes go into the session and come back with it; a
+// session without them (an older one) loads and keeps the page's sizes.
+void StudyPageTest::splitterSizesComeBackWithTheSession() {
+  fmMain& w = *window_;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  auto* rows = w.findChild<QSplitter*>("spStudy");
+  auto* sweep = w.findChild<QSplitter*>("spStudySweep");
+  QTRY_VERIFY(rows->isVisible() && rows->sizes().value(0) > 0);
+  QList<int> r = rows->sizes(), s = sweep->sizes();
+  r[0] += 60;
+  r[1] -= 60;
+  s[0] += 50;
+  s[1] -= 50;
+  rows->setSizes(r);
+  sweep->setSizes(s);
+  r = rows->sizes();
+  s = sweep->sizes();
+  const QString path = dir_.filePath("layout.solva");
+  QVERIFY(w.saveSession(path));
+  QJsonObject root = QJsonDocument::fromJson([&] {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }()).object();
+  QVERIFY(root["fields"].toObject()["studyLayout"].toObject().contains("spMethods"));
+
+  fmMain other(nullptr, true);
+  other.setErrorReporter([this](const QString& message) { errors_ << message; });
+  other.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&other));
+  other.pcPage->setCurrentWidget(other.tsStudy);
+  QVERIFY(other.loadSession(path));
+  QTRY_COMPARE(other.findChild<QSplitter*>("spStudy")->sizes(), r);
+  QCOMPARE(other.findChild<QSplitter*>("spStudySweep")->sizes(), s);
+
+  // Without the key: it loads, the sizes stay.
+  QJsonObject fields = root["fields"].toObject();
+  fields.remove("studyLayout");
+  root["fields"] = fields;
+  const QString older = dir_.filePath("older.solva");
+  {
+    QFile f(older);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(root).toJson());
+  }
+  QVERIFY(other.loadSession(older));
+  QCOMPARE(other.findChild<QSplitter*>("spStudy")->sizes(), r);
+  // Sizes that do not fit the splitter are refused with the session.
+  fields["studyLayout"] = QJsonObject{{"spStudy", QJsonArray{1, 2}}};
+  root["fields"] = fields;
+  {
+    QFile f(older);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(root).toJson());
+  }
+  QVERIFY(!other.loadSession(older));
+  QVERIFY(errors_.join(' ').contains("studyLayout"));
 }
 
 void StudyPageTest::rangeEndIsMarked() {

@@ -66,9 +66,14 @@ QString ZoomChartView::HoverTextAtView(const QPoint& position) const {
   for (const QAbstractAxis* axis : chart()->axes()) {
     const QString tip = charts::AxisTitleTip(axis);
     if (tip.isEmpty()) continue;
+    // (The band of the title, beyond the tick labels, along the plot.)
     const Qt::Alignment side = axis->alignment();
-    if ((side & Qt::AlignBottom && at.y() > plot.bottom()) || (side & Qt::AlignTop && at.y() < plot.top()) ||
-        (side & Qt::AlignLeft && at.x() < plot.left()) || (side & Qt::AlignRight && at.x() > plot.right()))
+    const bool alongX = at.x() >= plot.left() && at.x() <= plot.right();
+    const bool alongY = at.y() >= plot.top() && at.y() <= plot.bottom();
+    if ((side & Qt::AlignBottom && alongX && at.y() > plot.bottom() + 14) ||
+        (side & Qt::AlignTop && alongX && at.y() < plot.top() - 14) ||
+        (side & Qt::AlignLeft && alongY && at.x() < plot.left() - 24) ||
+        (side & Qt::AlignRight && alongY && at.x() > plot.right() + 24))
       return tip;
   }
   return QString();
