@@ -352,9 +352,9 @@ void NoisePageTest::fitsTheSmallestWindow() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   const int panel = w.pnPanel->width();
   QVERIFY(panel > 0);
-  // (The study page asks for more than 1024 pixels itself; the tab of this
-  // page widens the window no further.)
-  QVERIFY(w.pcPage->tabBar()->minimumSizeHint().width() <= w.tsStudy->minimumSizeHint().width());
+  // (The tab of this page widens the window no further than the smallest
+  // window.)
+  QVERIFY(w.pcPage->tabBar()->minimumSizeHint().width() <= 1024 - panel);
   QVERIFY(Page()->minimumSizeHint().width() <= 200 && Page()->minimumSizeHint().height() <= 200);
   NoisePage page;
   page.resize(1024 - panel, 700 - 80);
