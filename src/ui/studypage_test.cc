@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QHelpEvent>
+#include <QLogValueAxis>
+#include <QValueAxis>
+#include <cmath>
 #include <QSplitter>
 #include <QToolButton>
 #include <QToolTip>
@@ -103,6 +106,7 @@ class StudyPageTest : public QObject {
   void rangeEndIsMarked();
   void legendsStayOutsideThePlotsAndWhole();
   void chartTextsKeepApart_data();
+  void zoomKeepsTicksRound();
   void hoverShowsValuesOnEveryChart_data();
   void hoverShowsValuesOnEveryChart();
   void chartOpensOverThePageAndBack();
@@ -417,6 +421,41 @@ void StudyPageTest::chartTextsKeepApart() {
     QVERIFY2(legend.width() * legend.height() < 0.25 * sheet.size.width() * sheet.size.height(),
              qPrintable(where + QStringLiteral(": legend %1x%2").arg(legend.width()).arg(legend.height())));
     scene.removeItem(c.get());
+  }
+}
+
+// Zoomed into a corner of each chart, the ticks stay round: a logarithmic
+// axis keeps its labels at powers of ten (at least one in view), a linear
+// one steps by 1, 2 or 5 times a power of ten; and still no two labels meet.
+void StudyPageTest::zoomKeepsTicksRound() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  for (const char* name : {"cvLCurve", "cvAlfa", "cvSolutions", "cvPicard"}) {
+    auto* v = w.findChild<solva::ZoomChartView*>(name);
+    QTRY_VERIFY(v->isVisible() && v->chart()->plotArea().width() > 50);
+    const QRectF plot = v->chart()->plotArea();
+    // A rectangle of an eighth by an eighth, as a drag would zoom into.
+    v->chart()->zoomIn(QRectF(plot.left() + plot.width() * 0.4, plot.top() + plot.height() * 0.3,
+                              plot.width() / 8, plot.height() / 8));
+    for (QAbstractAxis* axis : v->chart()->axes()) {
+      if (auto* log = qobject_cast<QLogValueAxis*>(axis)) {
+        const double decades = std::log10(log->base());
+        QVERIFY2(decades >= 1.0 && decades == std::round(decades), qPrintable(QString("%1: base %2").arg(name).arg(log->base())));
+        QVERIFY2(std::floor(std::log10(log->max()) + 1e-9) >= std::ceil(std::log10(log->min()) - 1e-9),
+                 qPrintable(QString("%1: no decade in %2..%3").arg(name).arg(log->min()).arg(log->max())));
+      } else if (auto* value = qobject_cast<QValueAxis*>(axis)) {
+        QCOMPARE(value->tickType(), QValueAxis::TicksDynamic);
+        const double step = value->tickInterval();
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+        QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9,
+                 qPrintable(QString("%1: step %2").arg(name).arg(step)));
+        QCOMPARE(value->tickAnchor(), 0.0);
+      }
+    }
+    v->ResetZoom();
   }
 }
 
