@@ -29,7 +29,7 @@ QLogValueAxis* LogAxis(const QString& title, const DecadeRange& range) {
   axis->setTitleText(title);
   axis->setBase(std::pow(10.0, range.Step()));
   axis->setLabelFormat(QStringLiteral("%.0e"));
-  axis->setMinorTickCount(range.Step() == 1 ? 8 : range.Step() - 1);
+  axis->setMinorTickCount(range.Step() == 1 ? 8 : 0);
   // (A hair beyond the decades: the end labels at exact powers of ten are
   // then not lost to the rounding of the logarithms.)
   axis->setRange(range.Low() * (1.0 - 1e-9), range.High() * (1.0 + 1e-9));
@@ -69,6 +69,8 @@ QString AxisTitleTip(const QAbstractAxis* axis) {
 }
 
 namespace {
+
+constexpr double kMostDecadeLabels = 6.0;
 
 // The label of `value` as the axis prints it (its printf format).
 QString LabelText(const QString& format, double value) {
@@ -117,10 +119,17 @@ void FitLogAxis(QLogValueAxis* axis, const QRectF& plot) {
   // may be narrower: "1e+00" goes).
   int step = DECADESTEP(axis->min(), axis->max(), RoomOf(axis, plot, WidestDecade(axis, 1)));
   step = DECADESTEP(axis->min(), axis->max(), RoomOf(axis, plot, WidestDecade(axis, step)));
+  // However long the axis, about six labels at most: more are not read.
+  const double decades = std::log10(axis->max() / axis->min());
+  for (int k = 0; k < 12 && decades / step > kMostDecadeLabels + 0.01; ++k)
+    step = step < 2 ? 2 : step < 3 ? 3 : step < 5 ? 5 : step < 10 ? 10 : step * 2;
   const double base = std::pow(10.0, step);
   if (axis->base() == base) return;
   axis->setBase(base);
-  axis->setMinorTickCount(step == 1 ? 8 : step <= 10 ? step - 1 : 0);
+  // Qt spaces the minor ticks evenly in value between two labels: at 2..9
+  // within a decade they fall on the decade's round numbers; across several
+  // decades they would crowd under the upper label, so there are none.
+  axis->setMinorTickCount(step == 1 ? 8 : 0);
 }
 
 void FitValueAxis(QValueAxis* axis, const QRectF& plot) {

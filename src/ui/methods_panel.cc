@@ -52,7 +52,8 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
   cbStudyMethod->setCurrentIndex(static_cast<int>(Method::kTikhonov1));
   cvMethod = new ZoomChartView(this);
   cvMethod->setObjectName("cvMethod");
-  cvMethod->setMinimumWidth(220);
+  // As tall as the page's charts: a lower one would cut its labels.
+  cvMethod->setMinimumSize(220, 220);
   cvMethod->setChartBuilder([this] { return BuildMethodCurveChart(ShownCurve()); }, QStringLiteral("method"));
   connect(cbStudyMethod, &QComboBox::currentIndexChanged, this, [this] {
     Choose(-1);
@@ -72,7 +73,7 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
   });
   cvPicard = new ZoomChartView(this);
   cvPicard->setObjectName("cvPicard");
-  cvPicard->setMinimumWidth(220);
+  cvPicard->setMinimumSize(220, 220);
   cvPicard->setChartBuilder(
       [this] { return BuildPicardChart(methods_ != nullptr ? methods_->picard : std::vector<PicardRow>{}); },
       QStringLiteral("picard"));

@@ -193,6 +193,10 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
                                          "наведите на точку — её значения"), this);
   hint->setObjectName("lbChartHint");
   hint->setStyleSheet(QStringLiteral("color: #555555;"));
+  // The hint gives way on a narrow window (the controls first).
+  hint->setWordWrap(true);
+  hint->setMinimumWidth(120);
+  hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   view->addWidget(bbResetZoom);
   view->addWidget(hint);
   top->addLayout(view);

@@ -472,11 +472,15 @@ void StudyPageTest::hoverShowsValuesOnEveryChart() {
   QFETCH(QString, view);
   fmMain& w = *window_;
   RunStudy(w);
+  w.resize(1400, 1000);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   w.pcPage->setCurrentWidget(Page(w));
   auto* v = w.findChild<solva::ZoomChartView*>(view);
   QTRY_VERIFY(v->isVisible() && v->chart()->plotArea().width() > 50);
+  // (The page scrolls: the chart comes into view first.)
+  w.findChild<QScrollArea*>("saStudy")->ensureWidgetVisible(v, 0, 0);
+  QCoreApplication::processEvents();
   int tried = 0;
   QStringList markerTexts;  // every marker's own text
   for (QAbstractSeries* s : v->chart()->series())
@@ -489,6 +493,7 @@ void StudyPageTest::hoverShowsValuesOnEveryChart() {
     const QPointF at = v->chart()->mapToPosition(series->at(k), series);
     if (!v->chart()->plotArea().contains(at)) continue;
     const QPoint pos = v->mapFromScene(v->chart()->mapToScene(at));
+    if (!v->viewport()->visibleRegion().contains(pos)) continue;
     QToolTip::hideText();
     QTest::mouseMove(v->viewport(), pos);
     QTRY_VERIFY2(QToolTip::isVisible(), qPrintable(series->name()));
