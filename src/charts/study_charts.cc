@@ -414,6 +414,11 @@ QChart* MakeLCurveChart(const MethodResult& method) {
   // The rules' markers in a key under the chart, each with its parameter:
   // markers that meet at the corner are told apart by it (and by a zoom).
   std::vector<charts::KeyEntry> key;
+  key.push_back({[pen](QPainter& painter, const QRectF& box) {
+                   painter.setPen(pen);
+                   painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+                 },
+                 MethodCurveName(method.method), QString()});
   for (const MethodRuleResult& r : method.rules) {
     if (!r.defined) continue;
     QScatterSeries* mark = MethodRuleMarker(method.method, r, MethodResidualOf(r.point), MethodNormOf(r.point));

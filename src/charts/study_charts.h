@@ -35,8 +35,9 @@ namespace solva {
 // Series names (the legends, and what tests look for):
 //   L-curve chart:   kLCurveName (residual, norm) over the sweep, then one
 //                    hollow marker a rule, named RuleName(rule), at
-//                    (residual, norm) of the rule's ALFA; the legend, at the
-//                    right of the plot area, lists the curve and every rule.
+//                    (residual, norm) of the rule's ALFA; no legend: a key
+//                    under the plot (AddMarkerKey) lists every rule's marker
+//                    with its name and ALFA ("L-кривая 3.46e-03").
 //   Residual chart:  kResidualName and kRhoName on the left axis, kNormName
 //                    on the right one, over the sweep (x = ALFA).
 //   Error chart:     kErrorName (per cent) on the left axis, kGcvName on the

@@ -46,7 +46,10 @@ struct StudyPageSettings {
 // the table; a chart is added by a row of kCharts and its builder).
 // Controls carry their names as objectName: cbRhsNoise, edNoiseSeed,
 // cbOpNoise, edStudyFrom, edStudyTo, edStudyPoints, bbStudy, cbGaussAxis,
-// bbResetZoom, twRules and the charts' views (kCharts[i].objectName).
+// bbResetZoom, twRules and the charts' views (kCharts[i].objectName). The
+// rows and their parts stand in splitters (CollectLayout); every chart
+// exports itself and opens over the whole page (Enlarge); both tables copy
+// with their header and export CSV (AddTableActions).
 //
 // The rules table: the rule with its marker (shape and colour as in the
 // charts), ALFA, residual, norm, the error in per cent and a note (the run's
