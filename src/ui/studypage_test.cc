@@ -110,6 +110,7 @@ class StudyPageTest : public QObject {
   void hoverShowsValuesOnEveryChart_data();
   void hoverShowsValuesOnEveryChart();
   void chartOpensOverThePageAndBack();
+  void panelChartsExportThemselves();
   void splitterSizesComeBackWithTheSession();
   void chartTextsKeepApart();
   void refusalKeepsEveryResult_data();
@@ -536,6 +537,29 @@ void StudyPageTest::chartOpensOverThePageAndBack() {
     QTRY_VERIFY(v->height() < before.height() * 3 / 2 && v->width() < before.width() * 3 / 2);
     QVERIFY(w.findChild<QTableWidget*>("twRules")->isVisible());
     QVERIFY(w.findChild<QPushButton*>("bbStudy")->isVisible());
+  }
+}
+
+// The Picard plot and the method's curve export as the study's charts do:
+// PNG at twice 900 x 600, SVG as vectors; a file that cannot be written is
+// a message, and nothing is left behind.
+void StudyPageTest::panelChartsExportThemselves() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  for (const char* name : {"cvPicard", "cvMethod"}) {
+    auto* v = w.findChild<solva::ZoomChartView*>(name);
+    const QString png = dir_.filePath(QString(name) + ".png");
+    QCOMPARE(v->ExportTo(png), QString());
+    QCOMPARE(QImage(png).size(), solva::ZoomChartView::kExportSize * 2);
+    const QString svg = dir_.filePath(QString(name) + ".svg");
+    QCOMPARE(v->ExportTo(svg), QString());
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<text") && !text.contains("<image"));
+    const QString bad = dir_.filePath("no/such/folder/" + QString(name) + ".png");
+    QVERIFY(!v->ExportTo(bad).isEmpty());
+    QVERIFY(!QFileInfo::exists(bad));
   }
 }
 
