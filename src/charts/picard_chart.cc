@@ -2,145 +2,178 @@
 #include "charts/picard_chart.h"
 
 #include <QChart>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLogValueAxis>
-#include <QValueAxis>
 #include <QString>
+#include <QStringList>
+#include <QValueAxis>
 #include <cmath>
 #include <vector>
 
+#include "charts/chart_parts.h"
 #include "problem/fpfault.h"
 
 namespace solva {
 
+using charts::AttachHover;
+using charts::DecadeRange;
+using charts::LinearAxis;
+using charts::LogAxis;
+using charts::NewChart;
+using charts::SetShortTitle;
+using charts::SmallAxisFonts;
+
 namespace {
 
-// The log axis over [lo, hi] (0 < lo <= hi) widened to whole steps, a tick
-// every few decades, at most about five of them (a short chart elides
-// crowded labels).
-void SpanDecades(QLogValueAxis& y, double lo, double hi) {
-  const double decades = std::log10(hi / lo) + 1.0;
-  const double step = std::ceil(decades / 5.0);
-  y.setBase(std::pow(10.0, step));
-  y.setRange(std::pow(10.0, step * std::floor(std::log10(lo) / step)),
-             std::pow(10.0, step * std::ceil(std::log10(hi) / step)));
+QColor RegistryColour(MethodRule rule) {
+  const RuleColour c = InfoOf(rule).colour;
+  return QColor(c.r, c.g, c.b);
+}
+
+// Whether a double can draw `v` on a logarithmic axis.
+bool Drawable(long double v) { return v > 0.0L && v >= 1e-300L && v <= 1e300L; }
+
+// The axes of an empty chart: no labels, no ticks, only the frame.
+void HideAxes(QChart* chart) {
+  for (QAbstractAxis* axis : chart->axes()) {
+    axis->setLabelsVisible(false);
+    axis->setGridLineVisible(false);
+    axis->setMinorGridLineVisible(false);
+  }
 }
 
 }  // namespace
 
 QChart* BuildPicardChart(const std::vector<PicardRow>& rows) {
   FpFlagsKeeper keep;
-  auto* chart = new QChart;
-  chart->setTitle(QStringLiteral("Диаграмма Пикара"));
-  auto* x = new QValueAxis;
-  x->setTitleText(QStringLiteral("i"));
-  x->setLabelFormat(QStringLiteral("%d"));
-  auto* y = new QLogValueAxis;
-  y->setBase(10.0);
-  y->setLabelFormat(QStringLiteral("%.0e"));
+  QChart* chart = NewChart(QStringLiteral("Диаграмма Пикара"));
   const struct {
     const char* name;
+    const char* symbol;
     QColor color;
     long double PicardRow::*value;
   } kinds[] = {
-      {"σ_i", QColor(0, 90, 200), &PicardRow::sigma},
-      {"|u_iᵀ U|", QColor(200, 40, 40), &PicardRow::coefficient},
-      {"|u_iᵀ U| / σ_i", QColor(40, 150, 60), &PicardRow::ratio},
+      {"σ_i", "σ", QColor(0, 90, 200), &PicardRow::sigma},
+      {"|u_iᵀ U|", "|uᵀU|", QColor(200, 40, 40), &PicardRow::coefficient},
+      {"|u_iᵀ U| / σ_i", "|uᵀU|/σ", QColor(40, 150, 60), &PicardRow::ratio},
   };
-  double lo = 0.0, hi = 0.0;
-  bool any = false;
-  std::vector<QLineSeries*> series;
+  DecadeRange range;
+  for (const PicardRow& r : rows)
+    for (const auto& k : kinds)
+      if (Drawable(r.*k.value)) range.Add(static_cast<double>(r.*k.value));
+  QValueAxis* x = LinearAxis(QStringLiteral("i"));
+  x->setLabelFormat(QStringLiteral("%d"));
+  x->setRange(rows.empty() ? 0.0 : 1.0, rows.empty() ? 1.0 : std::max<double>(2.0, rows.size()));
+  QLogValueAxis* y = LogAxis(QStringLiteral("σ_i, |u_iᵀ U|, |u_iᵀ U| / σ_i"), range);
+  SetShortTitle(y, QStringLiteral("σ, |uᵀU|, отношение"));
+  SmallAxisFonts(x);
+  SmallAxisFonts(y);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  if (!range.Valid()) {
+    // Nothing to draw: a frame with the reason, no numbers on it.
+    chart->setTitle(QStringLiteral("Диаграмма Пикара — нет данных (проведите исследование)"));
+    HideAxes(chart);
+    chart->legend()->setVisible(false);
+    return chart;
+  }
   for (const auto& k : kinds) {
     auto* s = new QLineSeries;
     s->setName(QString::fromUtf8(k.name));
     s->setColor(k.color);
     s->setPointsVisible(true);
+    QStringList texts;
     for (const PicardRow& r : rows) {
       const long double v = r.*k.value;
       // Beyond double's range a point cannot be drawn; it is left out too.
-      if (!(v > 0.0L) || v < 1e-300L || v > 1e300L) continue;
-      const double dv = static_cast<double>(v);
-      s->append(r.i, dv);
-      if (!any || dv < lo) lo = dv;
-      if (!any || dv > hi) hi = dv;
-      any = true;
+      if (!Drawable(v)) continue;
+      s->append(r.i, static_cast<double>(v));
+      texts << QStringLiteral("i = %1\nσ = %2\n|uᵀU| = %3\n|uᵀU|/σ = %4")
+                   .arg(r.i)
+                   .arg(static_cast<double>(r.sigma), 0, 'e', 3)
+                   .arg(static_cast<double>(r.coefficient), 0, 'e', 3)
+                   .arg(static_cast<double>(r.ratio), 0, 'e', 3);
     }
-    series.push_back(s);
+    AttachHover(s, texts);
+    charts::Attach(chart, s, x, y);
   }
-  x->setRange(1.0, rows.empty() ? 2.0 : static_cast<double>(rows.size()));
-  y->setTitleText(QStringLiteral("σ, |uᵀU|, отношение"));
-  if (any) SpanDecades(*y, lo, hi);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  for (QLineSeries* s : series) {
-    chart->addSeries(s);
-    s->attachAxis(x);
-    s->attachAxis(y);
-  }
-  chart->legend()->setAlignment(Qt::AlignBottom);
   return chart;
 }
 
 QChart* BuildMethodCurveChart(const MethodResult& method) {
   FpFlagsKeeper keep;
-  auto* chart = new QChart;
-  chart->setTitle(QString::fromUtf8(MethodKey(method.method)));
+  QChart* chart = NewChart(QString::fromUtf8(MethodKey(method.method)));
   const bool discrete = IsDiscrete(method.method);
-  QAbstractAxis* x = nullptr;
-  if (discrete) {
-    auto* axis = new QValueAxis;
-    axis->setLabelFormat(QStringLiteral("%d"));
-    x = axis;
-  } else {
-    auto* axis = new QLogValueAxis;
-    axis->setBase(1e3);
-    axis->setLabelFormat(QStringLiteral("%.0e"));
-    x = axis;
-  }
-  x->setTitleText(QString::fromUtf8(InfoOf(method.method).parameterRu));
-  auto* y = new QLogValueAxis;
-  y->setLabelFormat(QStringLiteral("%.0e"));
+  // The quantities in the colours of the rules that read them: the
+  // discrepancy's for the residual, the L-curve's for the norm, the optimal
+  // rule's for the error.
   const struct {
     const char* name;
     QColor color;
     long double MethodPoint::*value;
   } kinds[] = {
-      {"Невязка", QColor(0, 0, 0), &MethodPoint::residual},
-      {"Норма", QColor(0, 90, 200), &MethodPoint::norm},
-      {"Ошибка", QColor(200, 40, 40), &MethodPoint::error},
+      {"Невязка", RegistryColour(MethodRule::kDiscrepancy), &MethodPoint::residual},
+      {"Норма", RegistryColour(MethodRule::kLCurve), &MethodPoint::norm},
+      {"Ошибка", RegistryColour(MethodRule::kOptimal), &MethodPoint::error},
   };
-  double lo = 0.0, hi = 0.0, xlo = 0.0, xhi = 0.0;
+  DecadeRange ry, rx;
+  double xlo = 0.0, xhi = 0.0;
   bool any = false;
-  std::vector<QLineSeries*> series;
-  for (const auto& k : kinds) {
-    auto* s = new QLineSeries;
-    s->setName(QString::fromUtf8(k.name));
-    s->setColor(k.color);
-    for (const MethodPoint& p : method.curve) {
+  for (const MethodPoint& p : method.curve) {
+    if (!(p.parameter > 0.0L)) continue;
+    for (const auto& k : kinds) {
       const long double v = p.*k.value;
-      if (!(v > 0.0L) || v < 1e-300L || v > 1e300L || !(p.parameter > 0.0L)) continue;
-      const double dv = static_cast<double>(v), dx = static_cast<double>(p.parameter);
-      s->append(dx, dv);
-      if (!any || dv < lo) lo = dv;
-      if (!any || dv > hi) hi = dv;
+      if (!Drawable(v)) continue;
+      const double dx = static_cast<double>(p.parameter);
+      ry.Add(static_cast<double>(v));
+      rx.Add(dx);
       if (!any || dx < xlo) xlo = dx;
       if (!any || dx > xhi) xhi = dx;
       any = true;
     }
-    series.push_back(s);
   }
-  if (any) {
-    SpanDecades(*y, lo, hi);
-    x->setRange(xlo, xhi > xlo ? xhi : xlo * 10.0);
+  QAbstractAxis* x = nullptr;
+  const QString parameter = QString::fromUtf8(InfoOf(method.method).parameterRu);
+  if (discrete) {
+    QValueAxis* axis = LinearAxis(parameter);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setRange(any ? xlo : 0.0, any ? std::max(xhi, xlo + 1.0) : 1.0);
+    x = axis;
+  } else {
+    x = LogAxis(parameter, rx);
   }
+  QLogValueAxis* y = LogAxis(QStringLiteral("Невязка, норма, ошибка"), ry);
+  SetShortTitle(y, QStringLiteral("Величины"));
+  SmallAxisFonts(x);
+  SmallAxisFonts(y);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  for (QLineSeries* s : series) {
-    chart->addSeries(s);
-    s->attachAxis(x);
-    s->attachAxis(y);
+  if (!any) {
+    chart->setTitle(QString::fromUtf8(MethodKey(method.method)) + QStringLiteral(" — нет данных"));
+    HideAxes(chart);
+    chart->legend()->setVisible(false);
+    return chart;
   }
-  chart->legend()->setAlignment(Qt::AlignBottom);
+  for (const auto& k : kinds) {
+    auto* s = charts::Curve(QString::fromUtf8(k.name), k.color, 2.0);
+    QStringList texts;
+    for (const MethodPoint& p : method.curve) {
+      const long double v = p.*k.value;
+      if (!Drawable(v) || !(p.parameter > 0.0L)) continue;
+      s->append(static_cast<double>(p.parameter), static_cast<double>(v));
+      texts << QStringLiteral("%1 = %2\nневязка = %3\nнорма = %4%5")
+                   .arg(parameter)
+                   .arg(discrete ? QString::number(static_cast<double>(p.parameter), 'f', 0)
+                                 : QString::number(static_cast<double>(p.parameter), 'e', 3))
+                   .arg(static_cast<double>(p.residual), 0, 'e', 3)
+                   .arg(static_cast<double>(p.norm), 0, 'e', 3)
+                   .arg(p.hasError ? QStringLiteral("\nошибка = %1 %").arg(static_cast<double>(p.error * 100.0L), 0, 'g', 4)
+                                   : QString());
+    }
+    AttachHover(s, texts);
+    charts::Attach(chart, s, x, y);
+  }
   return chart;
 }
 

@@ -102,15 +102,11 @@ QScatterSeries::MarkerShape RuleShape(int rule) { return ShapeOf(StudyRule(rule)
 
 QPixmap RuleSymbol(int rule, int size) { return MethodRuleSymbol(StudyRule(rule), size); }
 
-QPixmap MethodRuleSymbol(MethodRule rule, int size) {
+void PaintRuleSymbol(QPainter& painter, MethodRule rule, const QRectF& box) {
   const QScatterSeries::MarkerShape shape = ShapeOf(rule);
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(ColourOf(rule), 2.0));
-  painter.setBrush(Qt::NoBrush);
-  const QRectF r(2.0, 2.0, size - 4.0, size - 4.0);
+  painter.setBrush(rule == MethodRule::kNcp ? QBrush(ColourOf(rule)) : QBrush(Qt::NoBrush));
+  const QRectF r = box.adjusted(2.0, 2.0, -2.0, -2.0);
   const QPointF c = r.center();
   const double h = r.width() / 2.0;
   switch (shape) {
@@ -139,6 +135,14 @@ QPixmap MethodRuleSymbol(MethodRule rule, int size) {
       painter.drawPolygon(polygon);
     }
   }
+}
+
+QPixmap MethodRuleSymbol(MethodRule rule, int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintRuleSymbol(painter, rule, QRectF(0.0, 0.0, size, size));
   return pixmap;
 }
 
@@ -398,6 +402,8 @@ QChart* MakeLCurveChart(const MethodResult& method) {
   }
   QLogValueAxis* x = LogAxis(QStringLiteral("Невязка ‖Az − u‖"), rx);
   QLogValueAxis* y = LogAxis(QStringLiteral("Норма решения ‖z‖ (%1)").arg(NormSpace(method.method)), ry);
+  charts::SetShortTitle(x, QStringLiteral("Невязка"));
+  charts::SetShortTitle(y, QStringLiteral("‖z‖ (%1)").arg(NormSpace(method.method)));
   SmallAxisFonts(x);
   SmallAxisFonts(y);
   chart->addAxis(x, Qt::AlignBottom);
@@ -405,12 +411,27 @@ QChart* MakeLCurveChart(const MethodResult& method) {
   QPen pen(QColor(0x40, 0x40, 0x40), 1.5);
   Attach(chart, MethodCurve(method, MethodCurveName(method.method), pen, MethodNormOf, MethodResidualOf),
          x, y);
+  // The rules' markers in a key under the chart, each with its parameter:
+  // markers that meet at the corner are told apart by it (and by a zoom).
+  std::vector<charts::KeyEntry> key;
+  key.push_back({[pen](QPainter& painter, const QRectF& box) {
+                   painter.setPen(pen);
+                   painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+                 },
+                 MethodCurveName(method.method), QString()});
   for (const MethodRuleResult& r : method.rules) {
     if (!r.defined) continue;
-    Attach(chart, MethodRuleMarker(method.method, r, MethodResidualOf(r.point), MethodNormOf(r.point)),
-           x, y);
+    QScatterSeries* mark = MethodRuleMarker(method.method, r, MethodResidualOf(r.point), MethodNormOf(r.point));
+    Attach(chart, mark, x, y);
+    for (QLegendMarker* m : chart->legend()->markers(mark)) m->setVisible(false);
+    const QString value = ParameterText(method.method, r.point.parameter);
+    const MethodRule rule = r.rule;
+    key.push_back({[rule](QPainter& painter, const QRectF& box) { PaintRuleSymbol(painter, rule, box); },
+                   QStringLiteral("%1 %2").arg(mark->name(), value), value});
   }
-  chart->legend()->setAlignment(Qt::AlignRight);
+  // The curve needs no legend of its own: the key holds the rules.
+  chart->legend()->setVisible(false);
+  charts::AddMarkerKey(chart, key);
   return chart;
 }
 
@@ -426,6 +447,7 @@ QChart* MakeResidualChart(const MethodResult& method) {
   }
   QAbstractAxis* x = ParameterAxis(method);
   QLogValueAxis* left = LogAxis(own ? QStringLiteral("Невязка, |RHO|") : QStringLiteral("Невязка"), rl);
+  charts::SetShortTitle(left, QStringLiteral("Невязка"));
   QLogValueAxis* right = LogAxis(QStringLiteral("Норма ‖z‖"), rr);
   AddAlfaAxes(chart, x, left, right);
   Attach(chart, MethodCurve(method, QString::fromUtf8(kResidualName), QPen(Qt::black, 2.0),
@@ -454,6 +476,7 @@ QChart* MakeErrorChart(const MethodResult& method) {
     if (r.defined) rl.Add(MethodErrorOf(r.point));
   QAbstractAxis* x = ParameterAxis(method);
   QLogValueAxis* left = LogAxis(QStringLiteral("Отн. ошибка ‖z − z₀‖/‖z₀‖, %"), rl);
+  charts::SetShortTitle(left, QStringLiteral("Ошибка, %"));
   left->setLabelFormat(QStringLiteral("%g"));
   QLogValueAxis* right = LogAxis(QStringLiteral("GCV"), rr);
   AddAlfaAxes(chart, x, left, right);
@@ -487,16 +510,19 @@ QChart* MakeSolutionChart(const SolutionCurves& c, bool gaussShown) {
   auto addCurve = [&](const std::vector<long double>& z, QLineSeries* series, QValueAxis* axis,
                       bool widen) {
     const int N = static_cast<int>(z.size());
+    QStringList texts;
     for (int i = 1; i <= N; ++i) {
       const long double s = N > 1 ? c.a + (i - 1) * ((c.b - c.a) / (N - 1)) : c.a;
       const double v = Shown(z[i - 1]);
       if (!std::isfinite(v)) continue;
       series->append(Shown(s), v);
+      texts << QStringLiteral("%1\ns = %2\nz = %3").arg(series->name()).arg(Shown(s), 0, 'g', 4).arg(v, 0, 'g', 6);
       if (widen) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
     }
+    AttachHover(series, texts);
     Attach(chart, series, x, axis);
   };
   auto niceRange = [](QValueAxis* axis, double from, double to) {
@@ -572,6 +598,7 @@ void PaintCharts(QPainter& painter, const std::vector<QChart*>& charts, int colu
     const int row = static_cast<int>(k) / columns, column = static_cast<int>(k) % columns;
     scene.addItem(charts[k]);
     charts[k]->setGeometry(QRectF(QPointF(column * cell.width(), row * cell.height()), QSizeF(cell)));
+    charts::SettleLayout(charts[k]);
   }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);

@@ -35,8 +35,9 @@ namespace solva {
 // Series names (the legends, and what tests look for):
 //   L-curve chart:   kLCurveName (residual, norm) over the sweep, then one
 //                    hollow marker a rule, named RuleName(rule), at
-//                    (residual, norm) of the rule's ALFA; the legend, at the
-//                    right of the plot area, lists the curve and every rule.
+//                    (residual, norm) of the rule's ALFA; no legend: a key
+//                    under the plot (AddMarkerKey) lists every rule's marker
+//                    with its name and ALFA ("L-кривая 3.46e-03").
 //   Residual chart:  kResidualName and kRhoName on the left axis, kNormName
 //                    on the right one, over the sweep (x = ALFA).
 //   Error chart:     kErrorName (per cent) on the left axis, kGcvName on the
@@ -65,6 +66,8 @@ QScatterSeries::MarkerShape RuleShape(int rule);
 // The rule's marker as a small picture (the table's key), `size` pixels.
 QPixmap RuleSymbol(int rule, int size);
 QPixmap MethodRuleSymbol(MethodRule rule, int size);
+// The same marker drawn by `painter` into `box` (vector lines in an SVG).
+void PaintRuleSymbol(QPainter& painter, MethodRule rule, const QRectF& box);
 // The colours of the solutions, as on the plot page.
 QColor ExactColor();
 QColor RunColor();

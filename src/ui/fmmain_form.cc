@@ -664,6 +664,7 @@ QJsonObject fmMain::CollectFields() const {
   if (tsStudy != nullptr) pages << tsStudy;
   if (tsProblem != nullptr) pages << tsProblem;
   if (tsNoise != nullptr) fields[QStringLiteral("noiseStudy")] = tsNoise->CollectSettings();
+  if (tsStudy != nullptr) fields[QStringLiteral("studyLayout")] = tsStudy->CollectLayout();
   for (QWidget* page : pages) {
     for (const QLineEdit* field : page->findChildren<QLineEdit*>()) {
       // The size fields follow the drawing area; they are not settings.
@@ -705,6 +706,13 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
     if (it.key() == QLatin1String("noiseStudy") && tsNoise != nullptr) {
       if (!v.isObject()) return QStringLiteral("неизвестное поле или значение: noiseStudy");
       const QString message = tsNoise->ApplySettings(v.toObject(), apply);
+      if (!message.isEmpty()) return message;
+      continue;
+    }
+    // The study page's splitters (absent from older sessions).
+    if (it.key() == QLatin1String("studyLayout") && tsStudy != nullptr) {
+      if (!v.isObject()) return QStringLiteral("неизвестное поле или значение: studyLayout");
+      const QString message = tsStudy->ApplyLayout(v.toObject(), apply);
       if (!message.isEmpty()) return message;
       continue;
     }

@@ -102,6 +102,13 @@ void fmMain::ShowStudyPage() {
                                  const QString& suggested) {
     return ChooseFile(save, caption, filter, suggested);
   });
+  // The page's own exports (a chart, a table as CSV) choose their files and
+  // tell their failures as the menu's do.
+  tsStudy->setFileChooser([this](bool save, const QString& caption, const QString& filter,
+                                 const QString& suggested) {
+    return ChooseFile(save, caption, filter, suggested);
+  });
+  tsStudy->setErrorReporter([this](const QString& message) { reportError_(message); });
   WatchChanges();
   QSettings settings = WindowSettings();
   const QByteArray geometry = settings.value("geometry").toByteArray();

@@ -8,12 +8,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTableWidget>
 #include <cstdio>
 
 #include "charts/picard_chart.h"
 #include "charts/study_charts.h"
 #include "problem/fpfault.h"
+#include "ui/zoomchartview.h"
 
 namespace solva {
 
@@ -24,7 +26,7 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
   twMethods = new QTableWidget(kMethodRuleCount, 0, this);
   twMethods->setObjectName("twMethods");
   twMethods->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  twMethods->setWordWrap(false);
+  twMethods->setWordWrap(true);
   QStringList rules;
   for (int i = 0; i < kMethodRuleCount; ++i)
     rules << QString::fromUtf8(MethodRuleName(static_cast<MethodRule>(i)));
@@ -48,10 +50,11 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
   for (int m = 0; m < kMethodCount; ++m)
     cbStudyMethod->addItem(QString::fromUtf8(MethodKey(static_cast<Method>(m))));
   cbStudyMethod->setCurrentIndex(static_cast<int>(Method::kTikhonov1));
-  cvMethod = new QChartView(this);
+  cvMethod = new ZoomChartView(this);
   cvMethod->setObjectName("cvMethod");
-  cvMethod->setRenderHint(QPainter::Antialiasing);
-  cvMethod->setMinimumWidth(220);
+  // As tall as the page's charts: a lower one would cut its labels.
+  cvMethod->setMinimumSize(220, 220);
+  cvMethod->setChartBuilder([this] { return BuildMethodCurveChart(ShownCurve()); }, QStringLiteral("method"));
   connect(cbStudyMethod, &QComboBox::currentIndexChanged, this, [this] {
     Choose(-1);
     emit choiceChanged();
@@ -68,32 +71,43 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
     Choose(row);
     emit choiceChanged();
   });
-  cvPicard = new QChartView(this);
+  cvPicard = new ZoomChartView(this);
   cvPicard->setObjectName("cvPicard");
-  cvPicard->setRenderHint(QPainter::Antialiasing);
-  cvPicard->setMinimumWidth(220);
-  row->addWidget(twMethods, 6);
-  auto* curve = new QVBoxLayout;
+  cvPicard->setMinimumSize(220, 220);
+  cvPicard->setChartBuilder(
+      [this] { return BuildPicardChart(methods_ != nullptr ? methods_->picard : std::vector<PicardRow>{}); },
+      QStringLiteral("picard"));
+  // The table, the method's curve and the Picard plot side by side, their
+  // widths the reader's (spMethods, remembered in the session).
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName("spMethods");
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(twMethods);
+  auto* curveBox = new QWidget(splitter_);
+  auto* curve = new QVBoxLayout(curveBox);
+  curve->setContentsMargins(0, 0, 0, 0);
   curve->setSpacing(2);
   curve->addWidget(cbStudyMethod, 0);
   curve->addWidget(cvMethod, 1);
-  row->addLayout(curve, 3);
-  row->addWidget(cvPicard, 3);
+  splitter_->addWidget(curveBox);
+  splitter_->addWidget(cvPicard);
+  splitter_->setStretchFactor(0, 6);
+  splitter_->setStretchFactor(1, 3);
+  splitter_->setStretchFactor(2, 3);
+  row->addWidget(splitter_);
   ShowMethods(nullptr);
+}
+
+const MethodResult& MethodsPanel::ShownCurve() const {
+  if (const MethodResult* shown = ChosenMethod()) return *shown;
+  none_.method = static_cast<Method>(cbStudyMethod->currentIndex() < 0 ? 1 : cbStudyMethod->currentIndex());
+  return none_;
 }
 
 void MethodsPanel::ShowCurve() {
   FpFlagsKeeper keep;
-  const MethodResult* shown = nullptr;
-  if (methods_ != nullptr) {
-    for (const MethodResult& r : methods_->methods) {
-      if (static_cast<int>(r.method) == cbStudyMethod->currentIndex()) shown = &r;
-    }
-  }
   QChart* old = cvMethod->chart();
-  MethodResult none;
-  none.method = static_cast<Method>(cbStudyMethod->currentIndex() < 0 ? 1 : cbStudyMethod->currentIndex());
-  cvMethod->setChart(BuildMethodCurveChart(shown != nullptr ? *shown : none));
+  cvMethod->setChart(BuildMethodCurveChart(ShownCurve()));
   delete old;
 }
 
@@ -178,7 +192,10 @@ void MethodsPanel::ShowMethods(const MethodsResult* methods) {
         }
         text = QString::fromUtf8(buf);
       }
-      auto* item = new QTableWidgetItem(text);
+      // Two lines a cell (the parameter above the error) keep the five
+      // methods within the page's width; a copy gives the one line.
+      auto* item = new QTableWidgetItem(QString(text).replace(QStringLiteral(" | "), QStringLiteral("\n")));
+      item->setData(Qt::UserRole, text);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       const bool counts = q.defined && q.point.hasError && q.rule != MethodRule::kOptimal;
       if (counts && q.point.error == best[static_cast<std::size_t>(m)]) {

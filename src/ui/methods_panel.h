@@ -6,11 +6,13 @@
 
 #include "study/methods.h"
 
-class QChartView;
 class QComboBox;
+class QSplitter;
 class QTableWidget;
 
 namespace solva {
+
+class ZoomChartView;
 
 // The methods side by side on the study page: the table methods x rules
 // (twMethods: a row a rule, a column a method, each cell the rule's
@@ -19,7 +21,8 @@ namespace solva {
 // optimal one in bold, the least of all also on a green ground), the chosen
 // method's curve (combo box cbStudyMethod, chart view cvMethod: residual, norm
 // and error against its parameter) and the Picard plot (chart view
-// cvPicard).
+// cvPicard), side by side in the splitter spMethods. Both charts zoom and
+// export as the study's charts do (ZoomChartView).
 //
 // The chosen method and one of its rules are what the study page's charts
 // show: choosing a method in the combo box chooses its best rule (the least
@@ -46,12 +49,20 @@ class MethodsPanel : public QWidget {
   // page keeps the mark on the rule its own table shows.
   void MarkRule(int rule);
 
+  QTableWidget* table() const { return twMethods; }
+  ZoomChartView* curveView() const { return cvMethod; }
+  ZoomChartView* picardView() const { return cvPicard; }
+  QSplitter* splitter() const { return splitter_; }
+
  signals:
   // The user chose another method or rule.
   void choiceChanged();
 
  private:
   void ShowCurve();
+  // The chosen method's results, or an empty result of the combo box's
+  // method.
+  const MethodResult& ShownCurve() const;
   // Chooses the rule `rule` of the combo box's method (-1 or an undefined
   // rule: its best), shows the method's curve and marks the rule's cell.
   void Choose(int rule);
@@ -59,8 +70,10 @@ class MethodsPanel : public QWidget {
 
   QTableWidget* twMethods;
   QComboBox* cbStudyMethod;
-  QChartView* cvMethod;
-  QChartView* cvPicard;
+  ZoomChartView* cvMethod;
+  ZoomChartView* cvPicard;
+  QSplitter* splitter_;
+  mutable MethodResult none_;  // the curve of no study
   const MethodsResult* methods_ = nullptr;
   int chosenRule_ = -1;
 };

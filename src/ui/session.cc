@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <optional>
 
 #include "problem/c_format.h"
@@ -443,6 +444,27 @@ QString ReadSessionFile(const QString& path, Session& session) {
     return QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString());
   const QString message = SessionFromJson(json, session);
   return message.isEmpty() ? QString() : path + QStringLiteral(": ") + message;
+}
+
+QJsonArray SplitterSizesJson(const QList<int>& sizes) {
+  QJsonArray a;
+  for (int size : sizes) a.append(size);
+  return a;
+}
+
+bool ReadSplitterSizes(const QJsonValue& value, int count, QList<int>& sizes) {
+  if (!value.isArray() || value.toArray().size() != count) return false;
+  QList<int> read;
+  bool any = false;
+  for (const QJsonValue& v : value.toArray()) {
+    const double d = v.toDouble(-1.0);
+    if (!v.isDouble() || d < 0.0 || d > 100000.0 || d != std::floor(d)) return false;
+    read << static_cast<int>(d);
+    any = any || d > 0.0;
+  }
+  if (!any) return false;
+  sizes = read;
+  return true;
 }
 
 }  // namespace solva

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +21,9 @@ namespace solva {
 //   "format": "solva-session", "version": 1,
 //   "fields":  { control name: text (line edits), index (lists) or bool (check boxes),
 //                "noiseStudy": the inputs of the page "Статистика шума"
-//                (NoisePage::CollectSettings; absent from older files) },
+//                (NoisePage::CollectSettings; absent from older files),
+//                "studyLayout": the study page's splitters, {name: [sizes in
+//                pixels]} (StudyPage::CollectLayout; absent from older files) },
 //   "results": (only after a calculation) {
 //       "report": [lines], "plotShown": bool,
 //       "a","b","c","d","DL","H","ALFA","HS": real, "N","M","NZ0","IERR": int,
@@ -56,6 +61,12 @@ QString SessionFromJson(const QByteArray& json, Session& session);
 QString WriteSessionFile(const QString& path, const QJsonObject& fields, const CalcState* state,
                          bool plotShown, const StudyView* study);
 QString ReadSessionFile(const QString& path, Session& session);
+
+// A splitter's sizes as the session keeps them (an array of whole pixels),
+// and read back: true with `sizes` when `value` is an array of `count`
+// integers from 0 to 100000 that are not all 0.
+QJsonArray SplitterSizesJson(const QList<int>& sizes);
+bool ReadSplitterSizes(const QJsonValue& value, int count, QList<int>& sizes);
 
 }  // namespace solva
 

@@ -14,6 +14,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QScrollArea>
@@ -27,6 +32,8 @@
 #include "problem/fpfault.h"
 #include "study/study_text.h"
 #include "ui/methods_panel.h"
+#include "ui/session.h"
+#include "ui/table_tools.h"
 #include "ui/zoomchartview.h"
 
 namespace solva {
@@ -186,11 +193,19 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
                                          "наведите на точку — её значения"), this);
   hint->setObjectName("lbChartHint");
   hint->setStyleSheet(QStringLiteral("color: #555555;"));
+  // The hint gives way on a narrow window (the controls first).
+  hint->setWordWrap(true);
+  hint->setMinimumWidth(120);
+  hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   view->addWidget(bbResetZoom);
   view->addWidget(hint);
   top->addLayout(view);
   top->addStretch(1);
-  page->addLayout(top);
+  topBox_ = new QWidget(this);
+  topBox_->setObjectName("wgStudyControls");
+  topBox_->setLayout(top);
+  top->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(topBox_);
   connect(bbStudy, &QPushButton::clicked, this, &StudyPage::studyRequested);
   connect(cbGaussAxis, &QCheckBox::toggled, this, &StudyPage::RebuildSolutionChart);
 
@@ -234,42 +249,69 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   tableFont.setPixelSize(11);
   twRules->setFont(tableFont);
   twRules->verticalHeader()->setVisible(false);
-  auto* copy = new QAction(QStringLiteral("Копировать"), twRules);
-  copy->setObjectName("acCopyRules");
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WidgetShortcut);
-  twRules->addAction(copy);
-  twRules->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(copy, &QAction::triggered, this,
-          [this] { QApplication::clipboard()->setText(SelectedRowsText()); });
+  // Copy (with the header), select all and the CSV export.
+  AddTableActions(
+      twRules, QStringLiteral("rules"), [this](const QString& suggested) { return ChooseCsv(suggested); },
+      [this](const QString& message) { Report(message); });
   connect(twRules, &QTableWidget::itemSelectionChanged, this, [this] {
     MarkTableRule();
     RebuildSolutionChart();
   });
 
-  // First row: the charts of the sweep, equally wide; second row: the
-  // solutions and the table, as wide as its columns need.
-  auto* sweepRow = new QHBoxLayout;
-  auto* resultRow = new QHBoxLayout;
-  sweepRow->setSpacing(4);
-  resultRow->setSpacing(4);
+  // First row: the charts of the sweep; second row: the solutions and the
+  // table, as wide as its columns need; third: the methods side by side.
+  // Splitters between them all, their sizes kept in the session
+  // (CollectLayout).
+  spStudy_ = new QSplitter(Qt::Vertical, this);
+  spStudy_->setObjectName("spStudy");
+  spSweep_ = new QSplitter(Qt::Horizontal, spStudy_);
+  spSweep_->setObjectName("spStudySweep");
+  spResult_ = new QSplitter(Qt::Horizontal, spStudy_);
+  spResult_->setObjectName("spStudyResult");
+  for (QSplitter* splitter : {spStudy_, spSweep_, spResult_}) {
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(6);
+  }
   for (int i = 0; i < kChartCount; ++i) {
     if (i == kSolutionChart) continue;
-    // The L-curve's legend of the rules stands at its right: it is wider.
-    sweepRow->addWidget(charts_[i], i == kLCurveChart ? 4 : 3);
+    spSweep_->addWidget(charts_[i]);
+    spSweep_->setStretchFactor(spSweep_->count() - 1, 1);
   }
-  resultRow->addWidget(charts_[kSolutionChart], 1);
-  resultRow->addWidget(twRules, 0);
+  spResult_->addWidget(charts_[kSolutionChart]);
+  spResult_->addWidget(twRules);
+  spResult_->setStretchFactor(0, 1);
+  spResult_->setStretchFactor(1, 0);
   twRules->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  twRules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  twRules->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // Eleven rules need not fit the row: the rest scroll.
   twRules->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  grid->addLayout(sweepRow, 1);
-  grid->addLayout(resultRow, 1);
-  methods_ = new MethodsPanel(this);
-  grid->addWidget(methods_, 1);
+  methods_ = new MethodsPanel(spStudy_);
+  spStudy_->addWidget(spSweep_);
+  spStudy_->addWidget(spResult_);
+  spStudy_->addWidget(methods_);
+  for (int k = 0; k < 3; ++k) spStudy_->setStretchFactor(k, 1);
+  grid->addWidget(spStudy_, 1);
   // The charts follow the method (and rule) chosen there.
   connect(methods_, &MethodsPanel::choiceChanged, this, &StudyPage::MethodChosen);
+  AddTableActions(
+      methods_->table(), QStringLiteral("methods"),
+      [this](const QString& suggested) { return ChooseCsv(suggested); },
+      [this](const QString& message) { Report(message); });
+  // Every chart exports itself and opens over the whole page.
+  for (int i = 0; i < kChartCount; ++i) {
+    auto* view = static_cast<ZoomChartView*>(charts_[i]);
+    view->setChartBuilder([this, i] { return BuildChart(i); }, QString::fromLatin1(kCharts[i].file));
+    views_.push_back(view);
+  }
+  views_.push_back(methods_->curveView());
+  views_.push_back(methods_->picardView());
+  for (ZoomChartView* view : views_) {
+    view->setFileChooser([this](const QString& caption, const QString& filter, const QString& suggested) {
+      return chooseFile_ ? chooseFile_(true, caption, filter, suggested) : QString();
+    });
+    view->setErrorReporter([this](const QString& message) { Report(message); });
+    connect(view, &ZoomChartView::enlargeToggled, this, [this, view] { Enlarge(view->isEnlarged() ? nullptr : view); });
+  }
   page->addLayout(grid, 1);
   ShowStudy(nullptr, SolutionCurves{});
 }
@@ -426,20 +468,87 @@ int StudyPage::SelectedRule() const {
   return twRules->item(row, 0)->data(kRuleRole).toInt();
 }
 
-QString StudyPage::SelectedRowsText() const {
-  QList<int> rows;
-  for (const QTableWidgetItem* item : twRules->selectedItems())
-    if (!rows.contains(item->row())) rows << item->row();
-  std::sort(rows.begin(), rows.end());
-  QString text;
-  for (int row : rows) {
-    QStringList cells;
-    for (int c = 0; c < twRules->columnCount(); ++c)
-      cells << twRules->item(row, c)->data(Qt::UserRole).toString();
-    text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-  }
-  return text;
+QString StudyPage::SelectedRowsText() const { return TableText(twRules, true, QLatin1Char('\t'), false); }
+
+QString StudyPage::ChooseCsv(const QString& suggested) {
+  if (chooseFile_) return chooseFile_(true, QStringLiteral("Экспорт CSV"), QStringLiteral("*.csv"), suggested);
+  return QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт CSV"), suggested, QStringLiteral("*.csv"));
 }
+
+void StudyPage::Report(const QString& message) {
+  if (reportError_) {
+    reportError_(message);
+  } else {
+    QMessageBox::warning(this, QStringLiteral("SOLVA"), message);
+  }
+}
+
+void StudyPage::Enlarge(ZoomChartView* view) {
+  // Back first: whatever was hidden for the last chart comes back.
+  for (const QPointer<QWidget>& hidden : hidden_)
+    if (hidden) hidden->show();
+  hidden_.clear();
+  const QList<QSplitter*> splitters = Splitters();
+  if (enlarged_ != nullptr && view == nullptr) {
+    // The splitters as they were before, once the parts shown again are
+    // laid out.
+    QTimer::singleShot(0, this, [this, splitters, sizes = enlargedSizes_] {
+      for (int k = 0; k < splitters.size() && k < sizes.size(); ++k) splitters[k]->setSizes(sizes[k]);
+    });
+  }
+  if (enlarged_ == nullptr && view != nullptr) {
+    enlargedSizes_.clear();
+    for (QSplitter* splitter : splitters) enlargedSizes_ << splitter->sizes();
+  }
+  for (ZoomChartView* v : views_) v->setEnlarged(false);
+  enlarged_ = view;
+  if (view == nullptr) return;
+  // Every other part of the page steps aside: the controls and, on the way
+  // from the chart up to the page's splitter, each splitter's other parts.
+  auto hide = [this](QWidget* w) {
+    if (w->isVisibleTo(this)) {
+      hidden_ << QPointer<QWidget>(w);
+      w->hide();
+    }
+  };
+  hide(topBox_);
+  for (QWidget* child = view; child != nullptr && child != this; child = child->parentWidget()) {
+    QWidget* parent = child->parentWidget();
+    if (parent == nullptr) break;
+    // The methods panel's chart of a method stands with its list.
+    for (QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (sibling == child || qobject_cast<QSplitterHandle*>(sibling) != nullptr) continue;
+      if (qobject_cast<QSplitter*>(parent) != nullptr || parent == methods_) hide(sibling);
+    }
+  }
+  view->setEnlarged(true);
+}
+
+QJsonObject StudyPage::CollectLayout() const {
+  QJsonObject layout;
+  for (const QSplitter* splitter : Splitters()) {
+    // A splitter never shown has no sizes yet: it keeps its first ones.
+    const QList<int> sizes = splitter->sizes();
+    if (std::any_of(sizes.begin(), sizes.end(), [](int size) { return size > 0; }))
+      layout[splitter->objectName()] = SplitterSizesJson(sizes);
+  }
+  return layout;
+}
+
+QString StudyPage::ApplyLayout(const QJsonObject& layout, bool apply) {
+  for (auto it = layout.begin(); it != layout.end(); ++it) {
+    QSplitter* splitter = nullptr;
+    for (QSplitter* s : Splitters())
+      if (s->objectName() == it.key()) splitter = s;
+    QList<int> sizes;
+    if (splitter == nullptr || !ReadSplitterSizes(it.value(), splitter->count(), sizes))
+      return QStringLiteral("неизвестное поле или значение: studyLayout.") + it.key();
+    if (apply) splitter->setSizes(sizes);
+  }
+  return QString();
+}
+
+QList<QSplitter*> StudyPage::Splitters() const { return {spStudy_, spSweep_, spResult_, methods_->splitter()}; }
 
 const char* StudyPage::ChartFileName(int which) { return kCharts[which].file; }
 const char* StudyPage::ChartViewName(int which) { return kCharts[which].view; }

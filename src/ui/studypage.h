@@ -2,9 +2,14 @@
 #ifndef SOLVA_UI_STUDYPAGE_H_
 #define SOLVA_UI_STUDYPAGE_H_
 
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "charts/study_charts.h"
 #include "study/alfa_curve.h"
@@ -15,10 +20,13 @@ class QLabel;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class StudyPageTest;
 
 namespace solva {
+
+class ZoomChartView;
 
 // The settings of the study page as texts, the way the parameter table
 // carries them: the seed text is "" when no noise is asked for, the
@@ -38,7 +46,10 @@ struct StudyPageSettings {
 // the table; a chart is added by a row of kCharts and its builder).
 // Controls carry their names as objectName: cbRhsNoise, edNoiseSeed,
 // cbOpNoise, edStudyFrom, edStudyTo, edStudyPoints, bbStudy, cbGaussAxis,
-// bbResetZoom, twRules and the charts' views (kCharts[i].objectName).
+// bbResetZoom, twRules and the charts' views (kCharts[i].objectName). The
+// rows and their parts stand in splitters (CollectLayout); every chart
+// exports itself and opens over the whole page (Enlarge); both tables copy
+// with their header and export CSV (AddTableActions).
 //
 // The rules table: the rule with its marker (shape and colour as in the
 // charts), ALFA, residual, norm, the error in per cent and a note (the run's
@@ -64,7 +75,8 @@ class StudyPage : public QWidget {
   // The rule whose solution is drawn (its row in the table), as its index in
   // the registry (and in the shown method's rules), or -1.
   int SelectedRule() const;
-  // Tab-separated text of the selected rows (all columns, full precision).
+  // Tab-separated text of the selected rows (all columns, full precision)
+  // under the columns' titles (TableText).
   QString SelectedRowsText() const;
 
   // The charts, freshly built from what is shown (for export; the caller
@@ -80,6 +92,28 @@ class StudyPage : public QWidget {
   std::vector<QChart*> BuildCharts() const;
 
   QPushButton* studyButton() const { return bbStudy; }
+
+  // How the page asks for a file to write (save, caption, filter,
+  // suggested name; "" cancels) and tells a failure; without them, the
+  // dialogs of Qt.
+  using FileChooser = std::function<QString(bool save, const QString& caption, const QString& filter,
+                                            const QString& suggested)>;
+  void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+  void setErrorReporter(std::function<void(const QString&)> reporter) { reportError_ = std::move(reporter); }
+
+  // The page's splitters (spStudy: the three rows; spStudySweep: the
+  // sweep's charts; spStudyResult: the solutions and the rules table;
+  // spMethods: the methods table, curve and Picard plot) as
+  // {name: [sizes]}, for the session; ApplyLayout checks (apply false) or
+  // sets them back, "" or the message of a name or sizes it cannot use.
+  QJsonObject CollectLayout() const;
+  QString ApplyLayout(const QJsonObject& layout, bool apply);
+
+  // The chart shown over the whole page, or nullptr: the page as it is.
+  // Enlarge(view) shows `view` alone (the controls and the other parts
+  // hidden); Enlarge(nullptr) brings the page back.
+  void Enlarge(ZoomChartView* view);
+  ZoomChartView* enlarged() const { return enlarged_; }
 
  signals:
   void studyRequested();
@@ -102,6 +136,9 @@ class StudyPage : public QWidget {
   void MethodChosen();
   // The panel marks the rule the table shows.
   void MarkTableRule();
+  QString ChooseCsv(const QString& suggested);
+  void Report(const QString& message);
+  QList<QSplitter*> Splitters() const;
 
   QCheckBox* cbRhsNoise;
   QLineEdit* edNoiseSeed;
@@ -114,6 +151,16 @@ class StudyPage : public QWidget {
   QPushButton* bbResetZoom;
   QTableWidget* twRules;
   QChartView* charts_[kChartCount];
+  QWidget* topBox_ = nullptr;  // the controls above the charts
+  QSplitter* spStudy_ = nullptr;
+  QSplitter* spSweep_ = nullptr;
+  QSplitter* spResult_ = nullptr;
+  std::vector<ZoomChartView*> views_;  // every chart of the page, the panel's too
+  ZoomChartView* enlarged_ = nullptr;
+  QList<QPointer<QWidget>> hidden_;  // what Enlarge hid
+  QList<QList<int>> enlargedSizes_;  // the splitters' sizes before
+  FileChooser chooseFile_;
+  std::function<void(const QString&)> reportError_;
   class MethodsPanel* methods_ = nullptr;  // the methods side by side
   // The row of the table sorted by, and whether descending.
   int sortColumn_ = -1;

@@ -9,6 +9,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QHelpEvent>
+#include <QLogValueAxis>
+#include <QValueAxis>
+#include <cmath>
+#include <QSplitter>
+#include <QToolButton>
+#include <QToolTip>
+#include <QGraphicsTextItem>
+#include <QGraphicsSimpleTextItem>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,7 +45,9 @@
 #include <cstring>
 #include <memory>
 
+#include "charts/chart_parts.h"
 #include "charts/study_charts.h"
+#include "ui/zoomchartview.h"
 #include "study/alfa_curve.h"
 #include "study/study_text.h"
 #include "ui/fmmain.h"
@@ -83,6 +96,8 @@ class StudyPageTest : public QObject {
   void studyMatchesTheCore();
   void studyJobCountsItsMethods();
   void copyGivesSelectedRows();
+  void tablesCopyAndExportWhole_data();
+  void tablesCopyAndExportWhole();
   void saveThenLoadGivesTheSameWindow();
   void foreignFileIsRefused_data();
   void foreignFileIsRefused();
@@ -90,6 +105,14 @@ class StudyPageTest : public QObject {
   void resetRestoresDefaults();
   void rangeEndIsMarked();
   void legendsStayOutsideThePlotsAndWhole();
+  void chartTextsKeepApart_data();
+  void zoomKeepsTicksRound();
+  void hoverShowsValuesOnEveryChart_data();
+  void hoverShowsValuesOnEveryChart();
+  void chartOpensOverThePageAndBack();
+  void panelChartsExportThemselves();
+  void splitterSizesComeBackWithTheSession();
+  void chartTextsKeepApart();
   void refusalKeepsEveryResult_data();
   void refusalKeepsEveryResult();
   void resetWithResultsAsks();
@@ -254,8 +277,16 @@ void StudyPageTest::studyFillsTableAndCharts() {
     QCOMPARE(point->at(0).y(), static_cast<double>(rule.point.norm));
     QCOMPARE(point->pen().color(), solva::RuleColor(k));
     QVERIFY(solva::HoverText(*point, point->at(0)).startsWith(name + "\n"));
-    const QList<QLegendMarker*> markers = lcurve->chart()->legend()->markers(point);
-    QVERIFY(markers.size() == 1 && markers[0]->isVisible() && markers[0]->label() == name);
+    // The chart's key (drawn at the export's size) names the rule with its
+    // ALFA: the markers at the corner look alike.
+    std::unique_ptr<QChart> drawn(Page(w)->BuildChart(solva::StudyPage::kLCurveChart));
+    solva::RenderChart(*drawn, QSize(fmMain::kChartWidth, fmMain::kChartHeight), 1.0);
+    QStringList key;
+    for (QGraphicsItem* item : drawn->childItems())
+      if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && item->data(0) == "keyEntry")
+        key << text->text();
+    QVERIFY2(key.contains(name + " " + QString::number(static_cast<double>(rule.point.alpha), 'e', 2)),
+             qPrintable(key.join(" | ")));
     shapes.insert(static_cast<int>(point->markerShape()));
     colors.insert(point->pen().color().rgb());
   }
@@ -322,6 +353,8 @@ void StudyPageTest::legendsStayOutsideThePlotsAndWhole() {
     std::unique_ptr<QChart> exported(Page(w)->BuildChart(i));
     const QImage image = solva::RenderChart(*exported, QSize(fmMain::kChartWidth, fmMain::kChartHeight), 1.0);
     for (QChart* chart : {view->chart(), exported.get()}) {
+      // (The L-curve's rules stand in a key of their own, its legend off.)
+      if (!chart->legend()->isVisible()) continue;
       const QRectF legend = chart->legend()->geometry();
       const QRectF whole(QPointF(0, 0), chart->size());
       QVERIFY2(whole.contains(legend), solva::StudyPage::ChartViewName(i));
@@ -333,6 +366,265 @@ void StudyPageTest::legendsStayOutsideThePlotsAndWhole() {
                               .arg(legend.width()).arg(wanted.width())));
     }
   }
+}
+
+void StudyPageTest::chartTextsKeepApart_data() {
+  QTest::addColumn<int>("chart");  // kCharts, then the method's curve, the Picard plot
+  const char* names[] = {"l-curve", "alfa", "error", "solutions", "method", "picard"};
+  for (int chart = 0; chart < 6; ++chart) QTest::newRow(names[chart]) << chart;
+}
+
+// Every chart, drawn at 800 x 600 at pixel ratios 1 and 2 and at the least
+// size a chart gets on the page: the title, the axis titles and the tick
+// labels lie inside the chart, none cut short, no two overlapping; a log
+// axis has at least two labels; the legend takes less than a quarter of the chart.
+void StudyPageTest::chartTextsKeepApart() {
+  QFETCH(int, chart);
+  fmMain& w = *window_;
+  RunStudy(w);
+  auto build = [&]() -> QChart* {
+    if (chart < solva::StudyPage::kChartCount) return Page(w)->BuildChart(chart);
+    auto* view = w.findChild<QChartView*>(chart == 4 ? "cvMethod" : "cvPicard");
+    return static_cast<solva::ZoomChartView*>(view)->ExportBuilderForTest();
+  };
+  const struct {
+    QSize size;
+    qreal ratio;
+  } sheets[] = {{{800, 600}, 1.0}, {{800, 600}, 2.0}, {{420, 300}, 1.0}, {{300, 220}, 2.0}};
+  for (const auto& sheet : sheets) {
+    const QString where = QStringLiteral("%1x%2 at %3").arg(sheet.size.width()).arg(sheet.size.height()).arg(sheet.ratio);
+    // (The scene first: the chart, gone before it, leaves it by itself.)
+    QGraphicsScene scene;
+    std::unique_ptr<QChart> c(build());
+    const QImage image = solva::RenderChart(*c, sheet.size, sheet.ratio);
+    image.save(QStringLiteral("/tmp/charts-%1-%2x%3-%4.png").arg(chart).arg(sheet.size.width()).arg(sheet.size.height()).arg(sheet.ratio));
+    scene.addItem(c.get());
+    c->setGeometry(QRectF(QPointF(0, 0), QSizeF(sheet.size)));
+    solva::charts::SettleLayout(c.get());
+    QList<QGraphicsTextItem*> texts;
+    for (QGraphicsItem* item : scene.items()) {
+      auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+      if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+      if (c->legend()->isAncestorOf(text)) continue;
+      texts << text;
+    }
+    const QRectF whole(QPointF(0, 0), QSizeF(sheet.size));
+    for (int i = 0; i < texts.size(); ++i) {
+      const QString a = texts[i]->toPlainText();
+      const QRectF ra = texts[i]->sceneBoundingRect();
+      QVERIFY2(whole.contains(ra.adjusted(2, 2, -2, -2)), qPrintable(where + ": outside: " + a));
+      QVERIFY2(!a.endsWith("...") && !a.contains(QChar(0x2026)) || a.size() > 12,
+               qPrintable(where + ": cut short: " + a));
+      for (int j = i + 1; j < texts.size(); ++j) {
+        const QRectF rb = texts[j]->sceneBoundingRect();
+        QVERIFY2(!ra.adjusted(3, 3, -3, -3).intersects(rb.adjusted(3, 3, -3, -3)),
+                 qPrintable(where + ": " + a + " / " + texts[j]->toPlainText()));
+      }
+    }
+    const QRectF legend = c->legend()->isVisible() ? c->legend()->geometry() : QRectF();
+    QVERIFY2(legend.width() * legend.height() < 0.25 * sheet.size.width() * sheet.size.height(),
+             qPrintable(where + QStringLiteral(": legend %1x%2").arg(legend.width()).arg(legend.height())));
+    scene.removeItem(c.get());
+  }
+}
+
+// Zoomed into a corner of each chart, the ticks stay round: a logarithmic
+// axis keeps its labels at powers of ten (at least one in view), a linear
+// one steps by 1, 2 or 5 times a power of ten; and still no two labels meet.
+void StudyPageTest::zoomKeepsTicksRound() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  for (const char* name : {"cvLCurve", "cvAlfa", "cvSolutions", "cvPicard"}) {
+    auto* v = w.findChild<solva::ZoomChartView*>(name);
+    QTRY_VERIFY(v->isVisible() && v->chart()->plotArea().width() > 50);
+    const QRectF plot = v->chart()->plotArea();
+    // A rectangle of an eighth by an eighth, as a drag would zoom into.
+    v->chart()->zoomIn(QRectF(plot.left() + plot.width() * 0.4, plot.top() + plot.height() * 0.3,
+                              plot.width() / 8, plot.height() / 8));
+    for (QAbstractAxis* axis : v->chart()->axes()) {
+      if (auto* log = qobject_cast<QLogValueAxis*>(axis)) {
+        const double decades = std::log10(log->base());
+        QVERIFY2(decades >= 1.0 && decades == std::round(decades), qPrintable(QString("%1: base %2").arg(name).arg(log->base())));
+        QVERIFY2(std::floor(std::log10(log->max()) + 1e-9) >= std::ceil(std::log10(log->min()) - 1e-9),
+                 qPrintable(QString("%1: no decade in %2..%3").arg(name).arg(log->min()).arg(log->max())));
+      } else if (auto* value = qobject_cast<QValueAxis*>(axis)) {
+        QCOMPARE(value->tickType(), QValueAxis::TicksDynamic);
+        const double step = value->tickInterval();
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+        QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9,
+                 qPrintable(QString("%1: step %2").arg(name).arg(step)));
+        QCOMPARE(value->tickAnchor(), 0.0);
+      }
+    }
+    v->ResetZoom();
+  }
+}
+
+void StudyPageTest::hoverShowsValuesOnEveryChart_data() {
+  QTest::addColumn<QString>("view");
+  for (const char* view : {"cvLCurve", "cvAlfa", "cvError", "cvSolutions", "cvMethod", "cvPicard"})
+    QTest::newRow(view) << view;
+}
+
+// The mouse on a curve's point or a rule's marker shows that point's values
+// as a tool tip, and the tool tip outlives the view's own tool tip event
+// (which used to hide it on a real screen).
+void StudyPageTest::hoverShowsValuesOnEveryChart() {
+  QFETCH(QString, view);
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.resize(1400, 1000);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  auto* v = w.findChild<solva::ZoomChartView*>(view);
+  QTRY_VERIFY(v->isVisible() && v->chart()->plotArea().width() > 50);
+  // (The page scrolls: the chart comes into view first.)
+  w.findChild<QScrollArea*>("saStudy")->ensureWidgetVisible(v, 0, 0);
+  QCoreApplication::processEvents();
+  int tried = 0;
+  QStringList markerTexts;  // every marker's own text
+  for (QAbstractSeries* s : v->chart()->series())
+    if (qobject_cast<QScatterSeries*>(s) != nullptr) markerTexts << s->property("hoverTexts").toStringList();
+  for (QAbstractSeries* s : v->chart()->series()) {
+    auto* series = qobject_cast<QXYSeries*>(s);
+    const QStringList texts = series != nullptr ? series->property("hoverTexts").toStringList() : QStringList();
+    if (texts.isEmpty() || texts.size() != series->count()) continue;
+    const int k = series->count() / 2;
+    const QPointF at = v->chart()->mapToPosition(series->at(k), series);
+    if (!v->chart()->plotArea().contains(at)) continue;
+    const QPoint pos = v->mapFromScene(v->chart()->mapToScene(at));
+    if (!v->viewport()->visibleRegion().contains(pos)) continue;
+    QToolTip::hideText();
+    QTest::mouseMove(v->viewport(), pos);
+    QTRY_VERIFY2(QToolTip::isVisible(), qPrintable(series->name()));
+    QVERIFY2(!QToolTip::text().isEmpty(), qPrintable(series->name()));
+    QHelpEvent help(QEvent::ToolTip, pos, v->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(v->viewport(), &help);
+    QVERIFY2(QToolTip::isVisible() && !QToolTip::text().isEmpty(), qPrintable(series->name()));
+    // On a marker a marker's values show (the rule's name first; markers
+    // at one point: the nearest one's).
+    if (qobject_cast<QScatterSeries*>(series) != nullptr)
+      QVERIFY2(markerTexts.contains(QToolTip::text()), qPrintable(QToolTip::text()));
+    if (++tried == 4) break;
+  }
+  QVERIFY(tried > 0);
+  // Away from every point, no tip.
+  QTest::mouseMove(v->viewport(), QPoint(2, 2));
+  QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// The corner button shows one chart over the whole page, the controls and
+// the other charts hidden; pressed again, the page comes back as it was.
+void StudyPageTest::chartOpensOverThePageAndBack() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  for (const char* name : {"cvError", "cvPicard"}) {
+    auto* v = w.findChild<solva::ZoomChartView*>(name);
+    QTRY_VERIFY(v->isVisible());
+    const QSize before = v->size();
+    QTest::mouseClick(v->findChild<QToolButton*>("tbEnlarge"), Qt::LeftButton);
+    QCOMPARE(Page(w)->enlarged(), v);
+    QTRY_VERIFY(v->width() > before.width() && v->height() > before.height());
+    QVERIFY(!w.findChild<QPushButton*>("bbStudy")->isVisible());
+    QVERIFY(!w.findChild<QTableWidget*>("twRules")->isVisible());
+    QVERIFY(!w.findChild<QChartView*>(std::strcmp(name, "cvError") == 0 ? "cvLCurve" : "cvError")->isVisible());
+    QTest::mouseClick(v->findChild<QToolButton*>("tbEnlarge"), Qt::LeftButton);
+    QCOMPARE(Page(w)->enlarged(), static_cast<solva::ZoomChartView*>(nullptr));
+    QTRY_VERIFY(v->height() < before.height() * 3 / 2 && v->width() < before.width() * 3 / 2);
+    QVERIFY(w.findChild<QTableWidget*>("twRules")->isVisible());
+    QVERIFY(w.findChild<QPushButton*>("bbStudy")->isVisible());
+  }
+}
+
+// The Picard plot and the method's curve export as the study's charts do:
+// PNG at twice 900 x 600, SVG as vectors; a file that cannot be written is
+// a message, and nothing is left behind.
+void StudyPageTest::panelChartsExportThemselves() {
+  fmMain& w = *window_;
+  RunStudy(w);
+  for (const char* name : {"cvPicard", "cvMethod"}) {
+    auto* v = w.findChild<solva::ZoomChartView*>(name);
+    const QString png = dir_.filePath(QString(name) + ".png");
+    QCOMPARE(v->ExportTo(png), QString());
+    QCOMPARE(QImage(png).size(), solva::ZoomChartView::kExportSize * 2);
+    const QString svg = dir_.filePath(QString(name) + ".svg");
+    QCOMPARE(v->ExportTo(svg), QString());
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<text") && !text.contains("<image"));
+    const QString bad = dir_.filePath("no/such/folder/" + QString(name) + ".png");
+    QVERIFY(!v->ExportTo(bad).isEmpty());
+    QVERIFY(!QFileInfo::exists(bad));
+  }
+}
+
+// The splitters' sizes go into the session and come back with it; a
+// session without them (an older one) loads and keeps the page's sizes.
+void StudyPageTest::splitterSizesComeBackWithTheSession() {
+  fmMain& w = *window_;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  auto* rows = w.findChild<QSplitter*>("spStudy");
+  auto* sweep = w.findChild<QSplitter*>("spStudySweep");
+  QTRY_VERIFY(rows->isVisible() && rows->sizes().value(0) > 0);
+  QList<int> r = rows->sizes(), s = sweep->sizes();
+  r[0] += 60;
+  r[1] -= 60;
+  s[0] += 50;
+  s[1] -= 50;
+  rows->setSizes(r);
+  sweep->setSizes(s);
+  r = rows->sizes();
+  s = sweep->sizes();
+  const QString path = dir_.filePath("layout.solva");
+  QVERIFY(w.saveSession(path));
+  QJsonObject root = QJsonDocument::fromJson([&] {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }()).object();
+  QVERIFY(root["fields"].toObject()["studyLayout"].toObject().contains("spMethods"));
+
+  fmMain other(nullptr, true);
+  other.setErrorReporter([this](const QString& message) { errors_ << message; });
+  other.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&other));
+  other.pcPage->setCurrentWidget(other.tsStudy);
+  QVERIFY(other.loadSession(path));
+  QTRY_COMPARE(other.findChild<QSplitter*>("spStudy")->sizes(), r);
+  QCOMPARE(other.findChild<QSplitter*>("spStudySweep")->sizes(), s);
+
+  // Without the key: it loads, the sizes stay.
+  QJsonObject fields = root["fields"].toObject();
+  fields.remove("studyLayout");
+  root["fields"] = fields;
+  const QString older = dir_.filePath("older.solva");
+  {
+    QFile f(older);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(root).toJson());
+  }
+  QVERIFY(other.loadSession(older));
+  QCOMPARE(other.findChild<QSplitter*>("spStudy")->sizes(), r);
+  // Sizes that do not fit the splitter are refused with the session.
+  fields["studyLayout"] = QJsonObject{{"spStudy", QJsonArray{1, 2}}};
+  root["fields"] = fields;
+  {
+    QFile f(older);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(root).toJson());
+  }
+  QVERIFY(!other.loadSession(older));
+  QVERIFY(errors_.join(' ').contains("studyLayout"));
 }
 
 void StudyPageTest::rangeEndIsMarked() {
@@ -427,15 +719,62 @@ void StudyPageTest::copyGivesSelectedRows() {
   table->setSelectionMode(QAbstractItemView::MultiSelection);
   table->selectRow(1);
   table->selectRow(3);
-  table->findChild<QAction*>("acCopyRules")->trigger();
+  table->findChild<QAction*>("twRulesCopy")->trigger();
   const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
-  QCOMPARE(lines.size(), 2);
-  const QStringList cells = lines[1].split('\t');
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], QString("Правило\tALFA\tНевязка\tНорма\tОшибка, %\tОтметка"));
+  const QStringList cells = lines[2].split('\t');
   QCOMPARE(cells.size(), 6);
   QCOMPARE(cells[0], QString::fromUtf8(solva::RuleName(w.study()->result.rules[3].rule)));
   // Full precision: the ALFA reads back to the same extended value.
   QVERIFY(SameBits(std::strtold(cells[1].toUtf8().constData(), nullptr),
                    w.study()->methods->methods[1].rules[3].point.parameter));
+}
+
+// Both tables of the page: Ctrl+A then Ctrl+C copies the whole table under
+// its header, tab-separated, and the CSV export writes the same cells.
+void StudyPageTest::tablesCopyAndExportWhole_data() {
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<QString>("header");  // the first line's start
+  QTest::newRow("rules") << "twRules" << "Правило\tALFA\tНевязка";
+  QTest::newRow("methods") << "twMethods" << "\ttikhonov0\ttikhonov1\ttikhonov2\ttsvd\tcgls";
+}
+
+void StudyPageTest::tablesCopyAndExportWhole() {
+  QFETCH(QString, table);
+  QFETCH(QString, header);
+  fmMain& w = *window_;
+  RunStudy(w);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.pcPage->setCurrentWidget(Page(w));
+  auto* t = w.findChild<QTableWidget*>(table);
+  QTRY_VERIFY(t->isVisible());
+  t->setFocus();
+  QTRY_VERIFY(t->hasFocus());
+  QApplication::clipboard()->clear();
+  QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), t->rowCount() + 1);
+  QVERIFY2(lines[0].startsWith(header), qPrintable(lines[0]));
+  for (const QString& line : lines) QCOMPARE(line.count('\t'), lines[0].count('\t'));
+  // The CSV: the same rows, through the page's file chooser.
+  const QString path = dir_.filePath(table + ".csv");
+  w.setFileChooser([&path](bool, const QString&, const QString&, const QString&) { return path; });
+  t->findChild<QAction*>(table + "Csv")->trigger();
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QStringList csv = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(csv.size(), lines.size());
+  QVERIFY2(csv[0].startsWith(QString(header).replace('\t', ',')), qPrintable(csv[0]));
+  // A file that cannot be written is told, and the table stays.
+  w.setFileChooser([this](bool, const QString&, const QString&, const QString&) {
+    return dir_.filePath("no/such/folder/t.csv");
+  });
+  t->findChild<QAction*>(table + "Csv")->trigger();
+  QCOMPARE(errors_.size(), 1);
+  QVERIFY(t->rowCount() > 0);
 }
 
 void StudyPageTest::saveThenLoadGivesTheSameWindow() {
@@ -913,9 +1252,8 @@ void StudyPageTest::chartsFollowTheChosenMethod() {
   QCOMPARE(sheet.front()->series().first()->name(), solva::MethodCurveName(solva::Method::kCgls));
   const QImage image = solva::RenderChart(*sheet.front(), QSize(fmMain::kChartWidth, fmMain::kChartHeight), 1.0);
   QVERIFY(!image.isNull());
-  const QRectF legend = sheet.front()->legend()->geometry();
-  QVERIFY(!legend.intersects(sheet.front()->plotArea()));
-  QVERIFY(sheet.front()->legend()->effectiveSizeHint(Qt::PreferredSize).width() <= legend.width() + 4.0);
+  // (Its rules stand in the key under the plot, the legend off.)
+  QVERIFY(!sheet.front()->legend()->isVisible());
   qDeleteAll(sheet);
 
   // tikhonov1 gives back the study's own charts, its marked cell the rule
