@@ -67,7 +67,11 @@ if [ -d "$prefix/lib/python3/dist-packages/solva" ]; then
   path=$(printf '%s\n' "$line" | sed -n 's/^PYTHONPATH=\([^ ]*\) .*/\1/p')
   [ "$path" = "$prefix/lib/python3/dist-packages" ] \
     || fail "the install does not print the module's PYTHONPATH (printed '$line')"
-  alfa=$(cd "$tmp" && PYTHONPATH=$path /usr/bin/python3 -c \
+  # A sanitizer build's module needs its runtime preloaded into the
+  # interpreter (SOLVA_PYTHON_PRELOAD), without the leak check.
+  preload=${SOLVA_PYTHON_PRELOAD:-}
+  alfa=$(cd "$tmp" && PYTHONPATH=$path LD_PRELOAD=$preload \
+           ASAN_OPTIONS=${preload:+detect_leaks=0} /usr/bin/python3 -c \
            'import solva; print(repr(solva.calculate()["ALFA"]))' 2>"$tmp/python.err") \
     || { cat "$tmp/python.err" >&2; fail "python3 cannot import the installed module"; }
   (cd "$tmp" && "$build_cli" --json "$tmp/run.json" >/dev/null) || fail "solva-cli --json exits with $?"

@@ -186,6 +186,9 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
     }
     AttachHover(marker, hover);
     auto* band = new QAreaSeries(upper, lower);
+    // The area series does not own its boundary lines: the band does.
+    upper->setParent(band);
+    lower->setParent(band);
     band->setName(NoiseBandName(r.rule));
     QColor fill = colour;
     fill.setAlpha(40);

@@ -244,7 +244,7 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 260);
-    view->setChart(new QChart);
+    SetChart(view, new QChart);  // the view's own first chart deleted
     return view;
   };
   cvNoiseError = makeView("cvNoiseError");
