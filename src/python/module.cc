@@ -544,27 +544,17 @@ py::dict Study(const py::kwargs& kwargs) {
   return ResultDict(state);
 }
 
-// Runs `work` on a thread of its own in the state every calculation starts
-// in, the GIL released, and raises ValueError with a refusal's or a fault's
-// message. For the short steps after a run (no progress, no stop).
+// WaitForRun of a short step without progress (forming a problem, one
+// solution after a run): ValueError with a refusal's or a fault's message,
+// Ctrl-C as for any run.
 void OnRunThread(const std::function<void()>& work) {
-  std::string fault;
-  {
-    py::gil_scoped_release release;
-    std::thread worker([&] {
-      FpInitThread();
-      try {
+  Progress watch;
+  WaitForRun(
+      [&] {
         work();
         FpCheck();
-      } catch (const CalcError& e) {
-        fault = e.what();
-      } catch (const std::bad_alloc&) {
-        fault = "out of memory";
-      }
-    });
-    worker.join();
-  }
-  if (!fault.empty()) throw py::value_error(fault);
+      },
+      watch, py::none(), [] { return std::make_pair(0.0, std::string()); });
 }
 
 // The M x N operator [1..M*N] (row j for the x point j) as a 2-D longdouble array.
@@ -621,11 +611,11 @@ int CountArgument(const char* name, const py::handle& value) {
   return static_cast<int>(v);
 }
 
-template <typename T, typename F>
-py::array_t<T> Column(const std::vector<NoiseStudyRow>& rows, F f) {
+template <typename T, typename Row, typename F>
+py::array_t<T> Column(const std::vector<Row>& rows, F f) {
   py::array_t<T> out(static_cast<py::ssize_t>(rows.size()));
   T* p = out.mutable_data();
-  for (const NoiseStudyRow& r : rows) *p++ = f(r);
+  for (const Row& r : rows) *p++ = f(r);
   return out;
 }
 
@@ -679,22 +669,10 @@ py::dict NoiseStudyDict(const NoiseStudyResult& r) {
 
   const std::vector<NoiseSummaryRow>& sum = r.summary;
   py::dict s;
-  {
-    py::array_t<int> level(static_cast<py::ssize_t>(sum.size()));
-    py::array_t<int> count(static_cast<py::ssize_t>(sum.size()));
-    py::array_t<int> defined(static_cast<py::ssize_t>(sum.size()));
-    py::array_t<int> ends(static_cast<py::ssize_t>(sum.size()));
-    for (std::size_t k = 0; k < sum.size(); ++k) {
-      level.mutable_data()[k] = sum[k].level + 1;
-      count.mutable_data()[k] = sum[k].count;
-      defined.mutable_data()[k] = sum[k].defined;
-      ends.mutable_data()[k] = sum[k].atRangeEnd;
-    }
-    s["level"] = level;
-    s["count"] = count;
-    s["defined"] = defined;
-    s["range_end"] = ends;
-  }
+  s["level"] = Column<int>(sum, [](const NoiseSummaryRow& x) { return x.level + 1; });
+  s["count"] = Column<int>(sum, [](const NoiseSummaryRow& x) { return x.count; });
+  s["defined"] = Column<int>(sum, [](const NoiseSummaryRow& x) { return x.defined; });
+  s["range_end"] = Column<int>(sum, [](const NoiseSummaryRow& x) { return x.atRangeEnd; });
   s["de"] = RealColumn(sum, [](const NoiseSummaryRow& x) { return x.de; });
   s["relative"] = RealColumn(sum, [](const NoiseSummaryRow& x) { return x.relative; });
   s["method"] = TextColumn(sum, [](const NoiseSummaryRow& x) { return MethodKey(x.method); });
@@ -717,11 +695,7 @@ py::dict NoiseStudyDict(const NoiseStudyResult& r) {
   py::dict q;
   q["method"] = TextColumn(r.rates, [](const NoiseRate& x) { return MethodKey(x.method); });
   q["rule"] = TextColumn(r.rates, [](const NoiseRate& x) { return MethodRuleKey(x.rule); });
-  {
-    py::array_t<int> used(static_cast<py::ssize_t>(r.rates.size()));
-    for (std::size_t k = 0; k < r.rates.size(); ++k) used.mutable_data()[k] = r.rates[k].levels;
-    q["levels"] = used;
-  }
+  q["levels"] = Column<int>(r.rates, [](const NoiseRate& x) { return x.levels; });
   q["slope"] = RealColumn(r.rates, [](const NoiseRate& x) { return x.slope; });
   q["slope_error"] = RealColumn(r.rates, [](const NoiseRate& x) { return x.slopeError; });
   d["rates"] = q;
