@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <clocale>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "ui/fmmain.h"
+#include "ui/language.h"
 #include "ui/pictures.h"
 
 namespace {
@@ -37,6 +39,9 @@ constexpr const char kUsage[] =
     "  --help      print this text and exit\n"
     "  --version   print the version and exit\n"
     "  --study     accepted for older scripts; the study page is always there\n"
+    "  --lang ru|en\n"
+    "              the window's language: Russian (the default) or English;\n"
+    "              without it, the language last chosen in the window\n"
     "\n"
     "Qt's own options (-platform NAME, -geometry WxH+X+Y, ...) are passed on.\n"
     "The same calculation without a window: solva-cli --help\n";
@@ -66,7 +71,19 @@ int QtOptionValues(const char* arg) {
 int main(int argc, char* argv[]) {
   // The window's own options are read before Qt sees the arguments: --help
   // and --version print and end, anything unknown is refused.
+  std::optional<solva::Language> language;
   for (int i = 1; i < argc; ++i) {
+    const solva::LanguageArgument lang = solva::ReadLanguageArgument(argc, argv, i);
+    if (lang.kind == solva::LanguageArgument::Kind::kBadValue) {
+      std::fprintf(stderr, "solva: unknown language '%s' for option '--lang' (ru or en)\nTry 'solva --help'.\n",
+                   lang.value.c_str());
+      return 2;
+    }
+    if (lang.kind == solva::LanguageArgument::Kind::kLanguage) {
+      language = lang.language;
+      i += lang.consumed;
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -96,6 +113,9 @@ int main(int argc, char* argv[]) {
   // The main window creates the author and about windows, hidden.
   QCoreApplication::setOrganizationName(QStringLiteral("SOLVA"));
   QCoreApplication::setApplicationName(QStringLiteral("solva"));
+  // The translators before any window: every text is translated when built.
+  if (!solva::InstallTranslators(solva::ChooseLanguage(language)))
+    std::fputs("solva: the English translation could not be loaded; the window stays in Russian\n", stderr);
   solva::fmMain window(nullptr, true);
   window.show();
   return app.exec();
