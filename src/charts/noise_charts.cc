@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "charts/noise_charts.h"
 
+#include <QCoreApplication>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBoxPlotSeries>
@@ -23,6 +24,13 @@
 #include "study/methods.h"
 
 namespace solva {
+
+namespace {
+// The translation context of this file's texts.
+class NoiseChartsText {
+  Q_DECLARE_TR_FUNCTIONS(solva::NoiseCharts)
+};
+}  // namespace
 
 using charts::Attach;
 using charts::AttachHover;
@@ -65,7 +73,7 @@ std::vector<RuleRows> RowsOf(const NoiseStudyResult& result, Method method) {
 // problem has no exact solution (no error, no inefficiency).
 QString MethodText(const NoiseStudyResult& result, Method method) {
   QString text = QString::fromUtf8(MethodKey(method));
-  if (!result.hasExact) text += QStringLiteral(", нет точного решения");
+  if (!result.hasExact) text += NoiseChartsText::tr(", нет точного решения");
   return text;
 }
 
@@ -94,7 +102,7 @@ void LegendAtRight(QChart* chart) {
 }  // namespace
 
 QString NoiseMedianName(MethodRule rule) {
-  return QStringLiteral("медиана: ") + QString::fromUtf8(MethodRuleName(rule));
+  return NoiseChartsText::tr("медиана: ") + QString::fromUtf8(MethodRuleName(rule));
 }
 
 QString NoiseBandName(MethodRule rule) {
@@ -128,7 +136,7 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
   // The doubles of the picture (logarithms of the axes) raise flags that are
   // not the calculation's.
   FpFlagsKeeper keep;
-  QChart* chart = NewChart(QStringLiteral("Ошибка: %1 (медиана, полоса 10–90 %)")
+  QChart* chart = NewChart(NoiseChartsText::tr("Ошибка: %1 (медиана, полоса 10–90 %)")
                                .arg(MethodText(result, method)));
   const std::vector<RuleRows> rules = RowsOf(result, method);
   DecadeRange rx, ry;
@@ -141,8 +149,8 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
       ry.Add(Shown(s->error.q90));
     }
   }
-  QLogValueAxis* x = LogAxis(QStringLiteral("Отн. уровень шума ‖e‖/‖u₀‖"), rx);
-  QLogValueAxis* y = LogAxis(QStringLiteral("Отн. ошибка ‖z − z₀‖/‖z₀‖"), ry);
+  QLogValueAxis* x = LogAxis(NoiseChartsText::tr("Отн. уровень шума ‖e‖/‖u₀‖"), rx);
+  QLogValueAxis* y = LogAxis(NoiseChartsText::tr("Отн. ошибка ‖z − z₀‖/‖z₀‖"), ry);
   SmallAxisFonts(x);
   SmallAxisFonts(y);
   chart->addAxis(x, Qt::AlignBottom);
@@ -175,7 +183,7 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
       if (Positive(mid)) {
         median->append(px, mid);
         marker->append(px, mid);
-        hover << QStringLiteral("%1\nотн. уровень %2 (de %3)\nмедиана ошибки %4\n10 %: %5, 90 %: %6\n"
+        hover << NoiseChartsText::tr("%1\nотн. уровень %2 (de %3)\nмедиана ошибки %4\n10 %: %5, 90 %: %6\n"
                                 "выборок: %7")
                      .arg(QString::fromUtf8(MethodRuleName(r.rule)), CompactLevel(result.levels[l].relative),
                           QString::number(Shown(result.levels[l].de), 'g', 3),
@@ -212,14 +220,14 @@ QChart* MakeNoiseErrorChart(const NoiseStudyResult& result, Method method) {
 QChart* MakeNoiseInefficiencyChart(const NoiseStudyResult& result, Method method) {
   FpFlagsKeeper keep;
   QChart* chart = NewChart(
-      QStringLiteral("Неэффективность: %1 (ящик 25–75 %, усы 10–90 %)")
+      NoiseChartsText::tr("Неэффективность: %1 (ящик 25–75 %, усы 10–90 %)")
           .arg(MethodText(result, method)));
   std::vector<RuleRows> rules = RowsOf(result, method);
   rules.erase(std::remove_if(rules.begin(), rules.end(),
                              [](const RuleRows& r) { return r.rule == MethodRule::kOptimal; }),
               rules.end());
   auto* x = new QBarCategoryAxis;
-  x->setTitleText(QStringLiteral("Отн. уровень шума ‖e‖/‖u₀‖"));
+  x->setTitleText(NoiseChartsText::tr("Отн. уровень шума ‖e‖/‖u₀‖"));
   QStringList categories;
   for (const NoiseLevel& level : result.levels) categories << CompactLevel(level.relative);
   x->append(categories);
@@ -235,7 +243,7 @@ QChart* MakeNoiseInefficiencyChart(const NoiseStudyResult& result, Method method
       }
     }
   }
-  const QString title = QStringLiteral("Ошибка / оптимальная ошибка");
+  const QString title = NoiseChartsText::tr("Ошибка / оптимальная ошибка");
   QAbstractAxis* y = nullptr;
   const bool logarithmic = hi > 0.0 && hi >= 10.0 * lo;
   if (logarithmic) {

@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "charts/picard_chart.h"
 
+#include <QCoreApplication>
 #include <QChart>
 #include <QLegend>
 #include <QLineSeries>
@@ -15,6 +16,13 @@
 #include "problem/fpfault.h"
 
 namespace solva {
+
+namespace {
+// The translation context of this file's texts.
+class PicardChartText {
+  Q_DECLARE_TR_FUNCTIONS(solva::PicardChart)
+};
+}  // namespace
 
 using charts::AttachHover;
 using charts::DecadeRange;
@@ -47,7 +55,7 @@ void HideAxes(QChart* chart) {
 
 QChart* BuildPicardChart(const std::vector<PicardRow>& rows) {
   FpFlagsKeeper keep;
-  QChart* chart = NewChart(QStringLiteral("Диаграмма Пикара"));
+  QChart* chart = NewChart(PicardChartText::tr("Диаграмма Пикара"));
   const struct {
     const char* name;
     const char* symbol;
@@ -66,21 +74,21 @@ QChart* BuildPicardChart(const std::vector<PicardRow>& rows) {
   x->setLabelFormat(QStringLiteral("%d"));
   x->setRange(rows.empty() ? 0.0 : 1.0, rows.empty() ? 1.0 : std::max<double>(2.0, rows.size()));
   QLogValueAxis* y = LogAxis(QStringLiteral("σ_i, |u_iᵀ U|, |u_iᵀ U| / σ_i"), range);
-  SetShortTitle(y, QStringLiteral("σ, |uᵀU|, отношение"));
+  SetShortTitle(y, PicardChartText::tr("σ, |uᵀU|, отношение"));
   SmallAxisFonts(x);
   SmallAxisFonts(y);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   if (!range.Valid()) {
     // Nothing to draw: a frame with the reason, no numbers on it.
-    chart->setTitle(QStringLiteral("Диаграмма Пикара — нет данных (проведите исследование)"));
+    chart->setTitle(PicardChartText::tr("Диаграмма Пикара — нет данных (проведите исследование)"));
     HideAxes(chart);
     chart->legend()->setVisible(false);
     return chart;
   }
   for (const auto& k : kinds) {
     auto* s = new QLineSeries;
-    s->setName(QString::fromUtf8(k.name));
+    s->setName(PicardChartText::tr(k.name));
     s->setColor(k.color);
     s->setPointsVisible(true);
     QStringList texts;
@@ -113,9 +121,9 @@ QChart* BuildMethodCurveChart(const MethodResult& method) {
     QColor color;
     long double MethodPoint::*value;
   } kinds[] = {
-      {"Невязка", RegistryColour(MethodRule::kDiscrepancy), &MethodPoint::residual},
-      {"Норма", RegistryColour(MethodRule::kLCurve), &MethodPoint::norm},
-      {"Ошибка", RegistryColour(MethodRule::kOptimal), &MethodPoint::error},
+      {QT_TRANSLATE_NOOP("solva::PicardChart", "Невязка"), RegistryColour(MethodRule::kDiscrepancy), &MethodPoint::residual},
+      {QT_TRANSLATE_NOOP("solva::PicardChart", "Норма"), RegistryColour(MethodRule::kLCurve), &MethodPoint::norm},
+      {QT_TRANSLATE_NOOP("solva::PicardChart", "Ошибка"), RegistryColour(MethodRule::kOptimal), &MethodPoint::error},
   };
   DecadeRange ry, rx;
   double xlo = 0.0, xhi = 0.0;
@@ -143,32 +151,32 @@ QChart* BuildMethodCurveChart(const MethodResult& method) {
   } else {
     x = LogAxis(parameter, rx);
   }
-  QLogValueAxis* y = LogAxis(QStringLiteral("Невязка, норма, ошибка"), ry);
-  SetShortTitle(y, QStringLiteral("Величины"));
+  QLogValueAxis* y = LogAxis(PicardChartText::tr("Невязка, норма, ошибка"), ry);
+  SetShortTitle(y, PicardChartText::tr("Величины"));
   SmallAxisFonts(x);
   SmallAxisFonts(y);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   if (!any) {
-    chart->setTitle(QString::fromUtf8(MethodKey(method.method)) + QStringLiteral(" — нет данных"));
+    chart->setTitle(QString::fromUtf8(MethodKey(method.method)) + PicardChartText::tr(" — нет данных"));
     HideAxes(chart);
     chart->legend()->setVisible(false);
     return chart;
   }
   for (const auto& k : kinds) {
-    auto* s = charts::Curve(QString::fromUtf8(k.name), k.color, 2.0);
+    auto* s = charts::Curve(PicardChartText::tr(k.name), k.color, 2.0);
     QStringList texts;
     for (const MethodPoint& p : method.curve) {
       const long double v = p.*k.value;
       if (!Drawable(v) || !(p.parameter > 0.0L)) continue;
       s->append(static_cast<double>(p.parameter), static_cast<double>(v));
-      texts << QStringLiteral("%1 = %2\nневязка = %3\nнорма = %4%5")
+      texts << PicardChartText::tr("%1 = %2\nневязка = %3\nнорма = %4%5")
                    .arg(parameter)
                    .arg(discrete ? QString::number(static_cast<double>(p.parameter), 'f', 0)
                                  : QString::number(static_cast<double>(p.parameter), 'e', 3))
                    .arg(static_cast<double>(p.residual), 0, 'e', 3)
                    .arg(static_cast<double>(p.norm), 0, 'e', 3)
-                   .arg(p.hasError ? QStringLiteral("\nошибка = %1 %").arg(static_cast<double>(p.error * 100.0L), 0, 'g', 4)
+                   .arg(p.hasError ? PicardChartText::tr("\nошибка = %1 %").arg(static_cast<double>(p.error * 100.0L), 0, 'g', 4)
                                    : QString());
     }
     AttachHover(s, texts);

@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "charts/study_charts.h"
 
+#include <QCoreApplication>
 #include <QChart>
 #include <QApplication>
 #include <QCursor>
@@ -25,6 +26,13 @@
 #include "problem/fpfault.h"
 
 namespace solva {
+
+namespace {
+// The translation context of this file's texts.
+class StudyChartsText {
+  Q_DECLARE_TR_FUNCTIONS(solva::StudyCharts)
+};
+}  // namespace
 
 using charts::Attach;
 using charts::AttachHover;
@@ -234,11 +242,11 @@ QString ParameterText(Method method, long double v) {
 }
 
 QString MethodPointText(Method method, const MethodPoint& p) {
-  return QStringLiteral("%1 = %2\nневязка = %3\nнорма = %4")
+  return StudyChartsText::tr("%1 = %2\nневязка = %3\nнорма = %4")
              .arg(ParameterTitle(method), Discrete(method) ? ParameterText(method, p.parameter)
                                                            : Sci(p.parameter),
                   Sci(p.residual), Sci(p.norm)) +
-         (p.hasError ? QStringLiteral("\nошибка = %1 %").arg(Shown(p.error * 100.0L), 0, 'g', 4)
+         (p.hasError ? StudyChartsText::tr("\nошибка = %1 %").arg(Shown(p.error * 100.0L), 0, 'g', 4)
                      : QString()) +
          (std::isfinite(static_cast<double>(p.ncp))
               ? QStringLiteral("\nNCP = %1").arg(Shown(p.ncp), 0, 'g', 3)
@@ -332,7 +340,7 @@ void AddMethodRuleLines(QChart* chart, const MethodResult& method, QAbstractAxis
 
 // "ALFA", "k", "числа итераций": what a chart's title says it is against.
 QString AgainstText(Method method) {
-  return method == Method::kCgls ? QStringLiteral("числа итераций") : ParameterTitle(method);
+  return method == Method::kCgls ? StudyChartsText::tr("числа итераций") : ParameterTitle(method);
 }
 
 // The space of the method's norm: its stabilizer's (tsvd and cgls work in
@@ -342,8 +350,8 @@ QString NormSpace(Method method) { return QString::fromUtf8(InfoOf(method).normS
 }  // namespace
 
 QString MethodCurveName(Method method) {
-  if (method == Method::kTikhonov1) return QString::fromUtf8(kLCurveName);
-  return QStringLiteral("L-кривая (%1)").arg(QString::fromUtf8(MethodKey(method)));
+  if (method == Method::kTikhonov1) return StudyChartsText::tr(kLCurveName);
+  return StudyChartsText::tr("L-кривая (%1)").arg(QString::fromUtf8(MethodKey(method)));
 }
 
 QString ParameterTitle(Method method) { return QString::fromUtf8(InfoOf(method).parameterRu); }
@@ -387,8 +395,8 @@ QChart* MakeLCurveChart(const MethodResult& method) {
   // logarithms) raises flags that are not the calculation's.
   FpFlagsKeeper keep;
   QChart* chart = NewChart(method.method == Method::kTikhonov1
-                               ? QStringLiteral("L-кривая: норма решения от невязки")
-                               : QStringLiteral("L-кривая %1: норма решения от невязки")
+                               ? StudyChartsText::tr("L-кривая: норма решения от невязки")
+                               : StudyChartsText::tr("L-кривая %1: норма решения от невязки")
                                      .arg(QString::fromUtf8(MethodKey(method.method))));
   DecadeRange rx, ry;
   for (const MethodPoint& p : method.curve) {
@@ -400,9 +408,9 @@ QChart* MakeLCurveChart(const MethodResult& method) {
     rx.Add(MethodResidualOf(r.point));
     ry.Add(MethodNormOf(r.point));
   }
-  QLogValueAxis* x = LogAxis(QStringLiteral("Невязка ‖Az − u‖"), rx);
-  QLogValueAxis* y = LogAxis(QStringLiteral("Норма решения ‖z‖ (%1)").arg(NormSpace(method.method)), ry);
-  charts::SetShortTitle(x, QStringLiteral("Невязка"));
+  QLogValueAxis* x = LogAxis(StudyChartsText::tr("Невязка ‖Az − u‖"), rx);
+  QLogValueAxis* y = LogAxis(StudyChartsText::tr("Норма решения ‖z‖ (%1)").arg(NormSpace(method.method)), ry);
+  charts::SetShortTitle(x, StudyChartsText::tr("Невязка"));
   charts::SetShortTitle(y, QStringLiteral("‖z‖ (%1)").arg(NormSpace(method.method)));
   SmallAxisFonts(x);
   SmallAxisFonts(y);
@@ -437,7 +445,7 @@ QChart* MakeLCurveChart(const MethodResult& method) {
 
 QChart* MakeResidualChart(const MethodResult& method) {
   FpFlagsKeeper keep;
-  QChart* chart = NewChart(QStringLiteral("Невязка и норма от %1").arg(AgainstText(method.method)));
+  QChart* chart = NewChart(StudyChartsText::tr("Невязка и норма от %1").arg(AgainstText(method.method)));
   const bool own = RunsOwn(method);
   DecadeRange rl, rr;
   for (const MethodPoint& p : method.curve) {
@@ -446,18 +454,18 @@ QChart* MakeResidualChart(const MethodResult& method) {
     rr.Add(MethodNormOf(p));
   }
   QAbstractAxis* x = ParameterAxis(method);
-  QLogValueAxis* left = LogAxis(own ? QStringLiteral("Невязка, |RHO|") : QStringLiteral("Невязка"), rl);
-  charts::SetShortTitle(left, QStringLiteral("Невязка"));
-  QLogValueAxis* right = LogAxis(QStringLiteral("Норма ‖z‖"), rr);
+  QLogValueAxis* left = LogAxis(own ? StudyChartsText::tr("Невязка, |RHO|") : StudyChartsText::tr("Невязка"), rl);
+  charts::SetShortTitle(left, StudyChartsText::tr("Невязка"));
+  QLogValueAxis* right = LogAxis(StudyChartsText::tr("Норма ‖z‖"), rr);
   AddAlfaAxes(chart, x, left, right);
-  Attach(chart, MethodCurve(method, QString::fromUtf8(kResidualName), QPen(Qt::black, 2.0),
+  Attach(chart, MethodCurve(method, StudyChartsText::tr(kResidualName), QPen(Qt::black, 2.0),
                             MethodResidualOf, ParameterOf), x, left);
   if (own) {
-    Attach(chart, MethodCurve(method, QString::fromUtf8(kRhoName),
+    Attach(chart, MethodCurve(method, StudyChartsText::tr(kRhoName),
                               QPen(QColor(0x80, 0x80, 0x80), 1.5, Qt::DashLine), MethodRhoOf,
                               ParameterOf), x, left);
   }
-  Attach(chart, MethodCurve(method, QString::fromUtf8(kNormName),
+  Attach(chart, MethodCurve(method, StudyChartsText::tr(kNormName),
                             QPen(QColor(0x50, 0x50, 0x50), 2.0, Qt::DotLine), MethodNormOf, ParameterOf),
          x, right);
   AddMethodRuleLines(chart, method, x, left, MethodResidualOf);
@@ -466,7 +474,7 @@ QChart* MakeResidualChart(const MethodResult& method) {
 
 QChart* MakeErrorChart(const MethodResult& method) {
   FpFlagsKeeper keep;
-  QChart* chart = NewChart(QStringLiteral("Ошибка и GCV от %1").arg(AgainstText(method.method)));
+  QChart* chart = NewChart(StudyChartsText::tr("Ошибка и GCV от %1").arg(AgainstText(method.method)));
   DecadeRange rl, rr;
   for (const MethodPoint& p : method.curve) {
     rl.Add(MethodErrorOf(p));
@@ -475,14 +483,14 @@ QChart* MakeErrorChart(const MethodResult& method) {
   for (const MethodRuleResult& r : method.rules)
     if (r.defined) rl.Add(MethodErrorOf(r.point));
   QAbstractAxis* x = ParameterAxis(method);
-  QLogValueAxis* left = LogAxis(QStringLiteral("Отн. ошибка ‖z − z₀‖/‖z₀‖, %"), rl);
-  charts::SetShortTitle(left, QStringLiteral("Ошибка, %"));
+  QLogValueAxis* left = LogAxis(StudyChartsText::tr("Отн. ошибка ‖z − z₀‖/‖z₀‖, %"), rl);
+  charts::SetShortTitle(left, StudyChartsText::tr("Ошибка, %"));
   left->setLabelFormat(QStringLiteral("%g"));
   QLogValueAxis* right = LogAxis(QStringLiteral("GCV"), rr);
   AddAlfaAxes(chart, x, left, right);
-  Attach(chart, MethodCurve(method, QString::fromUtf8(kErrorName), QPen(Qt::black, 2.0), MethodErrorOf,
+  Attach(chart, MethodCurve(method, StudyChartsText::tr(kErrorName), QPen(Qt::black, 2.0), MethodErrorOf,
                             ParameterOf), x, left);
-  Attach(chart, MethodCurve(method, QString::fromUtf8(kGcvName),
+  Attach(chart, MethodCurve(method, StudyChartsText::tr(kGcvName),
                             QPen(QColor(0x60, 0x60, 0x60), 1.5, Qt::DashDotLine), MethodGcvOf, ParameterOf),
          x, right);
   AddMethodRuleLines(chart, method, x, left, MethodErrorOf);
@@ -496,7 +504,7 @@ std::vector<QChart*> MakeStudyCharts(const MethodResult& method, const SolutionC
 }
 
 QChart* MakeSolutionChart(const SolutionCurves& c, bool gaussShown) {
-  QChart* chart = NewChart(QStringLiteral("Решения z(s)"));
+  QChart* chart = NewChart(StudyChartsText::tr("Решения z(s)"));
   QValueAxis* x = LinearAxis(QStringLiteral("s"));
   QValueAxis* y = LinearAxis(QStringLiteral("z(s)"));
   SmallAxisFonts(x);
@@ -531,27 +539,27 @@ QChart* MakeSolutionChart(const SolutionCurves& c, bool gaussShown) {
     axis->setRange(from - pad, to + pad);
     axis->applyNiceNumbers();
   };
-  if (!c.Z0.empty()) addCurve(c.Z0, Curve(QString::fromUtf8(kExactName), ExactColor(), 2.0), y, true);
+  if (!c.Z0.empty()) addCurve(c.Z0, Curve(StudyChartsText::tr(kExactName), ExactColor(), 2.0), y, true);
   if (!c.Z.empty())
-    addCurve(c.Z, Curve(QStringLiteral("Расчёт, ALFA ") + Short(c.runAlfa), RunColor(), 2.0), y, true);
+    addCurve(c.Z, Curve(StudyChartsText::tr("Расчёт, ALFA ") + Short(c.runAlfa), RunColor(), 2.0), y, true);
   if (!c.ruleZ.empty() && !c.ruleCaption.isEmpty()) {
     addCurve(c.ruleZ, Curve(c.ruleCaption, c.ruleColor, 2.0, Qt::DashLine), y, true);
   } else if (!c.ruleZ.empty()) {
     const QString name = c.rule >= 0 ? QString::fromUtf8(RuleName(static_cast<Rule>(c.rule)))
-                                     : QStringLiteral("Правило");
+                                     : StudyChartsText::tr("Правило");
     addCurve(c.ruleZ, Curve(name + QStringLiteral(", ALFA ") + Short(c.ruleAlfa), RuleColor(c.rule),
                             2.0, Qt::DashLine), y, true);
   }
   niceRange(y, lo, hi);
   if (gaussShown && !c.ZG.empty()) {
-    QValueAxis* g = LinearAxis(QStringLiteral("z Гаусса"));
+    QValueAxis* g = LinearAxis(StudyChartsText::tr("z Гаусса"));
     SmallAxisFonts(g);
     g->setLinePenColor(GaussColor());
     g->setLabelsColor(GaussColor().darker(120));
     g->setTitleBrush(GaussColor().darker(120));
     g->setGridLineVisible(false);
     chart->addAxis(g, Qt::AlignRight);
-    QLineSeries* gauss = Curve(QString::fromUtf8(kGaussName), GaussColor(), 1.5, Qt::DotLine);
+    QLineSeries* gauss = Curve(StudyChartsText::tr(kGaussName), GaussColor(), 1.5, Qt::DotLine);
     addCurve(c.ZG, gauss, g, false);
     double glo = std::numeric_limits<double>::infinity(), ghi = -glo;
     for (const QPointF& p : gauss->points()) {
@@ -630,7 +638,7 @@ QString SaveChartsPng(const std::vector<QChart*>& charts, int columns, QSize cel
   const QImage image = RenderCharts(charts, columns, cell, dpr);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return StudyChartsText::tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
   return QString();
 }
 
@@ -641,7 +649,7 @@ QString SaveChartsSvg(const std::vector<QChart*>& charts, int columns, QSize cel
   const QSize sheet = SheetSize(static_cast<int>(charts.size()), columns, cell);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return StudyChartsText::tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
   {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
@@ -652,7 +660,7 @@ QString SaveChartsSvg(const std::vector<QChart*>& charts, int columns, QSize cel
     PaintCharts(painter, charts, columns, cell);
   }
   if (!file.commit())
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return StudyChartsText::tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
   return QString();
 }
 
@@ -673,7 +681,7 @@ QString SaveStudySheet(const std::vector<QChart*>& charts, const QString& path, 
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return StudyChartsText::tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
   return QString();
 }
 

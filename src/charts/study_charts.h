@@ -3,6 +3,7 @@
 #define SOLVA_CHARTS_STUDY_CHARTS_H_
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScatterSeries>
@@ -49,16 +50,17 @@ namespace solva {
 //   Solution chart:  kExactName, "Расчёт, ALFA 1.23e-06", "<rule name>, ALFA
 //                    1.23e-06" (when given), kGaussName (when given and shown, on
 //                    its own axis at the right).
+// The names are the Russian texts; the charts show them translated.
 // Every point of the sweep's curves and every rule marker carries a hover
 // text (HoverText): ALFA, residual, norm and error.
-inline constexpr const char* kLCurveName = "L-кривая (перебор)";
-inline constexpr const char* kResidualName = "Невязка";
+inline constexpr const char* kLCurveName = QT_TRANSLATE_NOOP("solva::StudyCharts", "L-кривая (перебор)");
+inline constexpr const char* kResidualName = QT_TRANSLATE_NOOP("solva::StudyCharts", "Невязка");
 inline constexpr const char* kRhoName = "|RHO|";
-inline constexpr const char* kNormName = "Норма (правая ось)";
-inline constexpr const char* kErrorName = "Ошибка, %";
-inline constexpr const char* kGcvName = "GCV (правая ось)";
-inline constexpr const char* kExactName = "Точное";
-inline constexpr const char* kGaussName = "Гаусс (пр. ось)";
+inline constexpr const char* kNormName = QT_TRANSLATE_NOOP("solva::StudyCharts", "Норма (правая ось)");
+inline constexpr const char* kErrorName = QT_TRANSLATE_NOOP("solva::StudyCharts", "Ошибка, %");
+inline constexpr const char* kGcvName = QT_TRANSLATE_NOOP("solva::StudyCharts", "GCV (правая ось)");
+inline constexpr const char* kExactName = QT_TRANSLATE_NOOP("solva::StudyCharts", "Точное");
+inline constexpr const char* kGaussName = QT_TRANSLATE_NOOP("solva::StudyCharts", "Гаусс (пр. ось)");
 
 // The colour and marker shape of each rule, in the order of Rule.
 QColor RuleColor(int rule);

@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "ui/calcrun.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <new>
 #include <utility>
@@ -9,6 +10,13 @@
 #include "run/param_table.h"
 
 namespace solva {
+
+namespace {
+// The translation context of this file's texts.
+class CalcRunText {
+  Q_DECLARE_TR_FUNCTIONS(solva::CalcRun)
+};
+}  // namespace
 namespace {
 
 // The message of a refusal, naming the field the way the window labels it
@@ -23,7 +31,7 @@ QString FieldMessage(const CalcError& e, const ParamTexts& texts) {
   std::string text;
   for (const auto& row : kProblemTextRows)
     if (e.field() == row.option) text = texts.*row.member;
-  return message + QStringLiteral("\nЗначение поля %1 \"%2\"")
+  return message + CalcRunText::tr("\nЗначение поля %1 \"%2\"")
                        .arg(QString::fromStdString(label), QString::fromStdString(text));
 }
 

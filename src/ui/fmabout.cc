@@ -14,11 +14,11 @@ fmAbout::fmAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Escape closes the window, as it does a dialog.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
-  setWindowTitle(QStringLiteral("О программе"));
+  setWindowTitle(tr("О программе"));
   // No icon of its own: the window shows the application's icon.
   mmAbout = SetUpMemoWindow(this, "mmAbout", 471, 338);
   mmAbout->setPlainText(
-      QStringLiteral("   Программа SOLVA предназначена для изучения регуляризованного решения ..."));
+      tr("   Программа SOLVA предназначена для изучения регуляризованного решения ..."));
 }
 
 }  // namespace solva

@@ -16,12 +16,11 @@ fmAutor::fmAutor(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Escape closes the window, as it does a dialog.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
-  setWindowTitle(QStringLiteral("Об авторе"));
+  setWindowTitle(tr("Об авторе"));
   setWindowIcon(HardHatIcon());
   mmAutor = SetUpMemoWindow(this, "mmAutor", 265, 111);
   // Eight lines, the sixth one empty.
-  mmAutor->setPlainText(QStringLiteral(
-      "SOLVA, версия 1.0\n"
+  mmAutor->setPlainText(tr("SOLVA, версия 1.0\n"
       "Регуляризация интегральных\n"
       "уравнений Фредгольма 1-го рода\n"
       "сглаживающим функционалом.\n"

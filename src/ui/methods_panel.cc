@@ -42,8 +42,7 @@ MethodsPanel::MethodsPanel(QWidget* parent) : QWidget(parent) {
     font.setPixelSize(qMax(1, qRound(font.pixelSize() * 0.9)));
   }
   twMethods->setFont(font);
-  twMethods->setToolTip(QStringLiteral(
-      "Параметр метода (ALFA, k для tsvd, итерации для cgls) | относительная ошибка, %; жирным - лучшее правило метода, "
+  twMethods->setToolTip(tr("Параметр метода (ALFA, k для tsvd, итерации для cgls) | относительная ошибка, %; жирным - лучшее правило метода, "
       "на зелёном - лучшее из всех (без оптимального)"));
   cbStudyMethod = new QComboBox(this);
   cbStudyMethod->setObjectName("cbStudyMethod");

@@ -94,8 +94,18 @@ struct Cell {
   QVariant sort;  // sorted by
 };
 const char* const kColumnTitles[NoisePage::kSummaryColumns] = {
-    "Уровень de", "Отн. уровень", "Метод", "Правило", "Медиана ошибки", "q10 ошибки",
-    "q90 ошибки", "Худшая ошибка", "Медиана неэфф.", "≤ 1.25×", "≤ 2×", "На границе"};
+    QT_TRANSLATE_NOOP("solva::NoisePage", "Уровень de"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "Отн. уровень"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "Метод"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "Правило"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "Медиана ошибки"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "q10 ошибки"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "q90 ошибки"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "Худшая ошибка"),
+    QT_TRANSLATE_NOOP("solva::NoisePage", "Медиана неэфф."),
+    "≤ 1.25×",
+    "≤ 2×",
+    QT_TRANSLATE_NOOP("solva::NoisePage", "На границе")};
 
 Cell RealCell(long double v, const char* format) {
   FpFlagsKeeper keep;
@@ -116,7 +126,8 @@ QString MethodCaption(Method m) {
 QString WriteBytes(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return QCoreApplication::translate("solva::NoisePage", "Не удалось записать файл %1: %2")
+        .arg(path, file.errorString());
   return QString();
 }
 
@@ -146,30 +157,30 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
 
   // The inputs, the methods, and the run's buttons and state.
   auto* top = new QHBoxLayout;
-  auto* gbInputs = new QGroupBox(QStringLiteral("Уровни и выборки"), content);
+  auto* gbInputs = new QGroupBox(tr("Уровни и выборки"), content);
   auto* form = new QFormLayout(gbInputs);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   edNoiseLevels = new QLineEdit(QString::fromLatin1(kDefaultLevels), gbInputs);
   edNoiseLevels->setObjectName("edNoiseLevels");
-  edNoiseLevels->setToolTip(QStringLiteral("Уровни шума de (квадрат нормы ошибки правой части), "
+  edNoiseLevels->setToolTip(tr("Уровни шума de (квадрат нормы ошибки правой части), "
                                            "по возрастанию, через запятую"));
   edNoiseLevels->setMinimumWidth(160);
-  form->addRow(QStringLiteral("Уровни de:"), edNoiseLevels);
+  form->addRow(tr("Уровни de:"), edNoiseLevels);
   sbNoiseDraws = new QSpinBox(gbInputs);
   sbNoiseDraws->setObjectName("sbNoiseDraws");
   sbNoiseDraws->setRange(1, kMaxDraws);
   sbNoiseDraws->setValue(kDefaultDraws);
-  form->addRow(QStringLiteral("Выборок K на уровень:"), sbNoiseDraws);
+  form->addRow(tr("Выборок K на уровень:"), sbNoiseDraws);
   edNoiseBaseSeed = new QLineEdit(QString::fromLatin1(kDefaultSeed), gbInputs);
   edNoiseBaseSeed->setObjectName("edNoiseBaseSeed");
-  edNoiseBaseSeed->setToolTip(QStringLiteral("Выборка k использует seed + k − 1"));
-  form->addRow(QStringLiteral("Начальный seed:"), edNoiseBaseSeed);
-  cbNoiseOperator = new QCheckBox(QStringLiteral("Шум в операторе (уровень h)"), gbInputs);
+  edNoiseBaseSeed->setToolTip(tr("Выборка k использует seed + k − 1"));
+  form->addRow(tr("Начальный seed:"), edNoiseBaseSeed);
+  cbNoiseOperator = new QCheckBox(tr("Шум в операторе (уровень h)"), gbInputs);
   cbNoiseOperator->setObjectName("cbNoiseOperator");
   form->addRow(cbNoiseOperator);
   top->addWidget(gbInputs, 2);
 
-  auto* gbMethods = new QGroupBox(QStringLiteral("Методы"), content);
+  auto* gbMethods = new QGroupBox(tr("Методы"), content);
   auto* methodsBox = new QVBoxLayout(gbMethods);
   lwNoiseMethods = new QListWidget(gbMethods);
   lwNoiseMethods->setObjectName("lwNoiseMethods");
@@ -183,12 +194,12 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
   methodsBox->addWidget(lwNoiseMethods);
   top->addWidget(gbMethods, 2);
 
-  auto* gbRun = new QGroupBox(QStringLiteral("Расчёт"), content);
+  auto* gbRun = new QGroupBox(tr("Расчёт"), content);
   auto* runBox = new QVBoxLayout(gbRun);
   auto* buttons = new QHBoxLayout;
-  bbNoiseRun = new QPushButton(QStringLiteral("Запустить"), gbRun);
+  bbNoiseRun = new QPushButton(tr("Запустить"), gbRun);
   bbNoiseRun->setObjectName("bbNoiseRun");
-  bbNoiseStop = new QPushButton(QStringLiteral("Остановить"), gbRun);
+  bbNoiseStop = new QPushButton(tr("Остановить"), gbRun);
   bbNoiseStop->setObjectName("bbNoiseStop");
   bbNoiseStop->setEnabled(false);
   buttons->addWidget(bbNoiseRun);
@@ -216,7 +227,7 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
 
   // The charts of one method, and the exports.
   auto* chooser = new QHBoxLayout;
-  chooser->addWidget(new QLabel(QStringLiteral("Метод на графиках:"), content));
+  chooser->addWidget(new QLabel(tr("Метод на графиках:"), content));
   cbNoiseMethod = new QComboBox(content);
   cbNoiseMethod->setObjectName("cbNoiseMethod");
   cbNoiseMethod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -227,10 +238,10 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
     const char* caption;
     ExportKind kind;
   };
-  for (const ExportButton& b : {ExportButton{"bbNoisePng", "Графики PNG…", ExportKind::kChartsPng},
-                                ExportButton{"bbNoiseSvg", "Графики SVG…", ExportKind::kChartsSvg},
-                                ExportButton{"bbNoiseCsv", "Строки CSV…", ExportKind::kRowsCsv}}) {
-    auto* button = new QPushButton(QString::fromUtf8(b.caption), content);
+  for (const ExportButton& b : {ExportButton{"bbNoisePng", QT_TRANSLATE_NOOP("solva::NoisePage", "Графики PNG…"), ExportKind::kChartsPng},
+                                ExportButton{"bbNoiseSvg", QT_TRANSLATE_NOOP("solva::NoisePage", "Графики SVG…"), ExportKind::kChartsSvg},
+                                ExportButton{"bbNoiseCsv", QT_TRANSLATE_NOOP("solva::NoisePage", "Строки CSV…"), ExportKind::kRowsCsv}}) {
+    auto* button = new QPushButton(tr(b.caption), content);
     button->setObjectName(b.name);
     const ExportKind kind = b.kind;
     connect(button, &QPushButton::clicked, this, [this, kind] { ExportClick(kind); });
@@ -257,7 +268,7 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
   twNoiseSummary = new QTableWidget(0, kSummaryColumns, content);
   twNoiseSummary->setObjectName("twNoiseSummary");
   QStringList titles;
-  for (const char* t : kColumnTitles) titles << QString::fromUtf8(t);
+  for (const char* t : kColumnTitles) titles << tr(t);
   twNoiseSummary->setHorizontalHeaderLabels(titles);
   twNoiseSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
   twNoiseSummary->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -271,12 +282,12 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
   twNoiseSummary->verticalHeader()->setDefaultSectionSize(QFontMetrics(tableFont).height() + 6);
   twNoiseSummary->setMinimumHeight(150);
   twNoiseSummary->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  auto* copy = new QAction(QStringLiteral("Копировать"), twNoiseSummary);
+  auto* copy = new QAction(tr("Копировать"), twNoiseSummary);
   copy->setObjectName("acNoiseCopy");
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
   connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(SelectedRowsText()); });
-  auto* copyAll = new QAction(QStringLiteral("Копировать всё"), twNoiseSummary);
+  auto* copyAll = new QAction(tr("Копировать всё"), twNoiseSummary);
   copyAll->setObjectName("acNoiseCopyAll");
   connect(copyAll, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(AllRowsText()); });
   twNoiseSummary->addAction(copy);
@@ -286,15 +297,15 @@ NoisePage::NoisePage(QWidget* parent) : QWidget(parent) {
   // copy would take the current cell alone).
   twNoiseSummary->installEventFilter(this);
   auto* tableTitle = new QHBoxLayout;
-  tableTitle->addWidget(new QLabel(QStringLiteral("Сводка по выборкам (щелчок по заголовку — сортировка, "
+  tableTitle->addWidget(new QLabel(tr("Сводка по выборкам (щелчок по заголовку — сортировка, "
                                                   "Ctrl+C — копировать выделенное)"), content), 1);
-  auto* bbCopyAll = new QPushButton(QStringLiteral("Копировать всё"), content);
+  auto* bbCopyAll = new QPushButton(tr("Копировать всё"), content);
   bbCopyAll->setObjectName("bbNoiseCopyAll");
   connect(bbCopyAll, &QPushButton::clicked, copyAll, &QAction::trigger);
   tableTitle->addWidget(bbCopyAll);
   page->addLayout(tableTitle);
   page->addWidget(twNoiseSummary, 2);
-  page->addWidget(new QLabel(QStringLiteral("Скорость: наклон log медианы ошибки по log относительного "
+  page->addWidget(new QLabel(tr("Скорость: наклон log медианы ошибки по log относительного "
                                             "уровня ± стандартная ошибка"), content));
   teNoiseRates = new QPlainTextEdit(content);
   teNoiseRates->setObjectName("teNoiseRates");
@@ -340,19 +351,19 @@ bool NoisePage::eventFilter(QObject* watched, QEvent* event) {
 
 QString NoisePage::ReadOptions(NoiseStudyOptions& options) const {
   NoiseStudyOptions o;
-  const QString levelsCaption = QStringLiteral("Уровни de");
+  const QString levelsCaption = tr("Уровни de");
   const QStringList parts =
       edNoiseLevels->text().split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
-  if (parts.isEmpty()) return levelsCaption + QStringLiteral(": список уровней пуст");
+  if (parts.isEmpty()) return levelsCaption + tr(": список уровней пуст");
   for (const QString& part : parts) {
     const std::string text = part.toStdString();
     FpFlagsKeeper keep;
     const RealReading r = ReadRealText(text);
     if (!r.whole || !std::isfinite(r.value))
-      return QStringLiteral("%1: «%2» — не число").arg(levelsCaption, part);
-    if (!(r.value > 0.0L)) return QStringLiteral("%1: «%2» — уровень должен быть больше нуля").arg(levelsCaption, part);
+      return tr("%1: «%2» — не число").arg(levelsCaption, part);
+    if (!(r.value > 0.0L)) return tr("%1: «%2» — уровень должен быть больше нуля").arg(levelsCaption, part);
     if (!o.levels.empty() && !(o.levels.back() < r.value))
-      return QStringLiteral("%1: уровни должны возрастать («%2» после «%3»)")
+      return tr("%1: уровни должны возрастать («%2» после «%3»)")
           .arg(levelsCaption, part, QString::fromStdString(o.levelTexts.back()));
     o.levels.push_back(r.value);
     o.levelTexts.push_back(text);
@@ -362,14 +373,14 @@ QString NoisePage::ReadOptions(NoiseStudyOptions& options) const {
   o.drawTo = o.draws;
   const QString seedText = edNoiseBaseSeed->text();
   if (!ParseNoiseSeed(seedText.toStdString(), o.seed).empty() || seedText.trimmed().isEmpty())
-    return QStringLiteral("Начальный seed: «%1» — не целое число от 0 до 18446744073709551615").arg(seedText);
+    return tr("Начальный seed: «%1» — не целое число от 0 до 18446744073709551615").arg(seedText);
   o.operatorNoise = cbNoiseOperator->isChecked();
   for (int i = 0; i < lwNoiseMethods->count(); ++i) {
     const QListWidgetItem* item = lwNoiseMethods->item(i);
     if (item->checkState() != Qt::Checked) continue;
     if (const auto m = MethodFromKey(item->data(Qt::UserRole).toString().toStdString())) o.methods.push_back(*m);
   }
-  if (o.methods.empty()) return QStringLiteral("Методы: отметьте хотя бы один метод");
+  if (o.methods.empty()) return tr("Методы: отметьте хотя бы один метод");
   options = std::move(o);
   return QString();
 }
@@ -381,7 +392,7 @@ void NoisePage::Run() {
   ShowMessage(QString());
   auto job = std::make_shared<NoiseJob>();
   QString message = ReadOptions(job->options);
-  if (message.isEmpty() && !requestSource_) message = QStringLiteral("Нет задачи для расчёта");
+  if (message.isEmpty() && !requestSource_) message = tr("Нет задачи для расчёта");
   if (message.isEmpty()) message = requestSource_(job->base, job->options.study);
   if (message.isEmpty()) {
     try {
@@ -401,7 +412,7 @@ void NoisePage::Run() {
   shownDone_ = -1;
   prNoise->setRange(0, static_cast<int>(job->options.levels.size()) * job->options.draws);
   prNoise->setValue(0);
-  lbNoiseProgress->setText(QStringLiteral("Подготовка задачи…"));
+  lbNoiseProgress->setText(tr("Подготовка задачи…"));
   bbNoiseRun->setEnabled(false);
   bbNoiseStop->setEnabled(true);
   progressTimer_->start();
@@ -422,7 +433,7 @@ void NoisePage::UpdateProgress() {
   const int draws = job_->options.draws;
   prNoise->setValue(done);
   if (done > 0) {
-    lbNoiseProgress->setText(QStringLiteral("уровень %1 из %2, выборка %3 из %4 (готово %5 из %6)")
+    lbNoiseProgress->setText(tr("уровень %1 из %2, выборка %3 из %4 (готово %5 из %6)")
                                  .arg(job_->lastLevel.load() + 1)
                                  .arg(levels)
                                  .arg(job_->lastDraw.load())
@@ -451,15 +462,15 @@ void NoisePage::Finish() {
   bbNoiseStop->setEnabled(false);
   switch (job->outcome) {
     case NoiseJob::Outcome::kCancelled:
-      lbNoiseProgress->setText(QStringLiteral("Остановлено; показана прежняя статистика"));
+      lbNoiseProgress->setText(tr("Остановлено; показана прежняя статистика"));
       break;
     case NoiseJob::Outcome::kFault:
-      lbNoiseProgress->setText(QStringLiteral("Прервано"));
+      lbNoiseProgress->setText(tr("Прервано"));
       ShowMessage(WindowMessage(job->error));
       break;
     default:
       result_ = std::move(job->result);
-      lbNoiseProgress->setText(QStringLiteral("Готово: %1 уровней × %2 выборок, %3 строк за %4 с")
+      lbNoiseProgress->setText(tr("Готово: %1 уровней × %2 выборок, %3 строк за %4 с")
                                    .arg(result_->levels.size())
                                    .arg(result_->options.draws)
                                    .arg(result_->rows.size())
@@ -535,7 +546,7 @@ void NoisePage::FillTable() {
         RealCell(s.inefficiency.median, "%.3Lf"),
         ShareCell(s.within125, s.count),
         ShareCell(s.within2, s.count),
-        {QStringLiteral("%1 из %2").arg(s.atRangeEnd).arg(s.defined), QString::number(s.atRangeEnd),
+        {tr("%1 из %2").arg(s.atRangeEnd).arg(s.defined), QString::number(s.atRangeEnd),
          QVariant(static_cast<double>(s.atRangeEnd))},
     };
     for (int c = 0; c < kSummaryColumns; ++c) {
@@ -561,12 +572,12 @@ void NoisePage::FillRates() {
                               .arg(QString::fromUtf8(MethodRuleName(rate.rule)), -20);
       QString value;
       if (std::isnan(rate.slope)) {
-        value = QStringLiteral("нет (нужны два уровня с ошибкой)");
+        value = tr("нет (нужны два уровня с ошибкой)");
       } else if (std::isnan(rate.slopeError)) {
-        value = Real("%.3Lf", rate.slope) + QStringLiteral(" (уровней: %1)").arg(rate.levels);
+        value = Real("%.3Lf", rate.slope) + tr(" (уровней: %1)").arg(rate.levels);
       } else {
         value = Real("%.3Lf", rate.slope) + QStringLiteral(" ± ") + Real("%.3Lf", rate.slopeError) +
-                QStringLiteral(" (уровней: %1)").arg(rate.levels);
+                tr(" (уровней: %1)").arg(rate.levels);
       }
       lines << who + value;
     }
@@ -613,7 +624,7 @@ QJsonObject NoisePage::CollectSettings() const {
 }
 
 QString NoisePage::ApplySettings(const QJsonObject& settings, bool apply) {
-  const QString bad = QStringLiteral("неизвестное поле или значение: noiseStudy.");
+  const QString bad = tr("неизвестное поле или значение: noiseStudy.");
   for (auto it = settings.begin(); it != settings.end(); ++it) {
     const QString& key = it.key();
     const QJsonValue v = it.value();
@@ -663,7 +674,7 @@ void NoisePage::RestoreDefaults() {
 }
 
 QString NoisePage::exportTo(ExportKind kind, const QString& path) {
-  if (!result_) return QStringLiteral("Статистика шума ещё не собрана");
+  if (!result_) return tr("Статистика шума ещё не собрана");
   if (kind == ExportKind::kRowsCsv) return WriteBytes(path, QByteArray::fromStdString(NoiseStudyCsv(*result_)));
   std::vector<QChart*> charts = MakeNoiseCharts(*result_, ShownMethod());
   std::vector<std::unique_ptr<QChart>> owned;
@@ -679,12 +690,12 @@ void NoisePage::ExportClick(ExportKind kind) {
                             : kind == ExportKind::kChartsSvg ? QStringLiteral("noise-study.svg")
                                                              : QStringLiteral("noise-study.csv");
   if (!chooseFile_) return;
-  const QString path = chooseFile_(true, QStringLiteral("Экспорт статистики шума"),
+  const QString path = chooseFile_(true, tr("Экспорт статистики шума"),
                                    QStringLiteral("*.") + QFileInfo(suggested).suffix(), suggested);
   if (path.isEmpty()) return;
   const QString message = exportTo(kind, path);
   ShowMessage(message);
-  if (message.isEmpty()) lbNoiseProgress->setText(QStringLiteral("Записан файл ") + path);
+  if (message.isEmpty()) lbNoiseProgress->setText(tr("Записан файл ") + path);
 }
 
 }  // namespace solva

@@ -30,7 +30,7 @@ ProblemPage::ProblemPage(QWidget* parent) : QWidget(parent) {
   setObjectName("tsProblem");
   auto* column = new QVBoxLayout(this);
 
-  auto* gbChoice = new QGroupBox(QStringLiteral("Задача"), this);
+  auto* gbChoice = new QGroupBox(tr("Задача"), this);
   gbChoice->setObjectName("gbProblem");
   auto* choice = new QVBoxLayout(gbChoice);
   cbProblem = new QComboBox(gbChoice);
@@ -46,49 +46,49 @@ ProblemPage::ProblemPage(QWidget* parent) : QWidget(parent) {
   choice->addWidget(lbFormula);
   column->addWidget(gbChoice);
 
-  gbFormulas = new QGroupBox(QStringLiteral("Свои формулы (задача formula)"), this);
+  gbFormulas = new QGroupBox(tr("Свои формулы (задача formula)"), this);
   gbFormulas->setObjectName("gbFormulas");
   auto* formulas = new QFormLayout(gbFormulas);
-  edKernel = Field(gbFormulas, "edKernel", QStringLiteral("например 1/((x-s)^2*100+1)"));
-  edExact = Field(gbFormulas, "edExact", QStringLiteral("например EXP(-(s-0.5)^2/0.06)"));
-  edRhs = Field(gbFormulas, "edRhs", QStringLiteral("вместо точного решения, например exp(-x^2)"));
-  formulas->addRow(QStringLiteral("Ядро K(x, s) ="), edKernel);
-  formulas->addRow(QStringLiteral("Точное решение z(s) ="), edExact);
-  formulas->addRow(QStringLiteral("или правая часть u(x) ="), edRhs);
+  edKernel = Field(gbFormulas, "edKernel", tr("например 1/((x-s)^2*100+1)"));
+  edExact = Field(gbFormulas, "edExact", tr("например EXP(-(s-0.5)^2/0.06)"));
+  edRhs = Field(gbFormulas, "edRhs", tr("вместо точного решения, например exp(-x^2)"));
+  formulas->addRow(tr("Ядро K(x, s) ="), edKernel);
+  formulas->addRow(tr("Точное решение z(s) ="), edExact);
+  formulas->addRow(tr("или правая часть u(x) ="), edRhs);
   auto* syntax = new QLabel(
-      QStringLiteral("+ - * / ^, скобки, x, s, pi, e, exp, ln, log, sqrt, sin, cos, tan, atan, "
+      tr("+ - * / ^, скобки, x, s, pi, e, exp, ln, log, sqrt, sin, cos, tan, atan, "
                      "sinh, cosh, tanh, abs. Сетки и шаги из a, b, c, d, n, m (формула трапеций)."),
       gbFormulas);
   syntax->setWordWrap(true);
   formulas->addRow(syntax);
   column->addWidget(gbFormulas);
 
-  gbData = new QGroupBox(QStringLiteral("Свои данные (задача data)"), this);
+  gbData = new QGroupBox(tr("Свои данные (задача data)"), this);
   gbData->setObjectName("gbData");
   auto* data = new QGridLayout(gbData);
-  edMatrixFile = Field(gbData, "edMatrixFile", QStringLiteral(".npy, Matrix Market или текст"));
-  edRhsFile = Field(gbData, "edRhsFile", QStringLiteral("M значений"));
-  edExactFile = Field(gbData, "edExactFile", QStringLiteral("N значений, не обязательно"));
+  edMatrixFile = Field(gbData, "edMatrixFile", tr(".npy, Matrix Market или текст"));
+  edRhsFile = Field(gbData, "edRhsFile", tr("M значений"));
+  edExactFile = Field(gbData, "edExactFile", tr("N значений, не обязательно"));
   const struct {
     const char* caption;
     QLineEdit* field;
     const char* button;
-  } rows[] = {{"Матрица A (M x N):", edMatrixFile, "btMatrixFile"},
-              {"Правая часть U:", edRhsFile, "btRhsFile"},
-              {"Точное решение Z0:", edExactFile, "btExactFile"}};
+  } rows[] = {{QT_TRANSLATE_NOOP("solva::ProblemPage", "Матрица A (M x N):"), edMatrixFile, "btMatrixFile"},
+              {QT_TRANSLATE_NOOP("solva::ProblemPage", "Правая часть U:"), edRhsFile, "btRhsFile"},
+              {QT_TRANSLATE_NOOP("solva::ProblemPage", "Точное решение Z0:"), edExactFile, "btExactFile"}};
   int r = 0;
   for (const auto& row : rows) {
-    data->addWidget(new QLabel(QString::fromUtf8(row.caption), gbData), r, 0);
+    data->addWidget(new QLabel(tr(row.caption), gbData), r, 0);
     data->addWidget(row.field, r, 1);
-    auto* button = new QPushButton(QStringLiteral("Выбрать..."), gbData);
+    auto* button = new QPushButton(tr("Выбрать..."), gbData);
     button->setObjectName(row.button);
     QLineEdit* field = row.field;
-    const QString title = QString::fromUtf8(row.caption);
+    const QString title = tr(row.caption);
     connect(button, &QPushButton::clicked, this, [this, field, title] { browse(field, title); });
     data->addWidget(button, r, 2);
     ++r;
   }
-  auto* note = new QLabel(QStringLiteral("N и M берутся из файлов; шаги сеток для норм — из a, b, c, d "
+  auto* note = new QLabel(tr("N и M берутся из файлов; шаги сеток для норм — из a, b, c, d "
                                          "и N, M."),
                           gbData);
   note->setWordWrap(true);
@@ -140,12 +140,12 @@ void ProblemPage::update() {
   const ProblemKind& k = kind();
   QString text = U(k.formula);
   if (!k.solutions.empty()) {
-    text += QStringLiteral("\nТочные решения: ") + QString::number(k.solutions.size());
+    text += tr("\nТочные решения: ") + QString::number(k.solutions.size());
     for (std::size_t i = 0; i < k.solutions.size(); ++i)
       text += QStringLiteral("\n  %1: ").arg(i + 1) + U(k.solutions[i]);
   }
-  if (!k.sizeRule.empty()) text += QStringLiteral("\nОграничение на размер: ") + U(k.sizeRule);
-  if (k.uses.mFollowsN) text += QStringLiteral("\nКвадратная задача: m = n.");
+  if (!k.sizeRule.empty()) text += tr("\nОграничение на размер: ") + U(k.sizeRule);
+  if (k.uses.mFollowsN) text += tr("\nКвадратная задача: m = n.");
   lbFormula->setText(text);
   gbFormulas->setEnabled(k.uses.formulas);
   gbData->setEnabled(k.uses.files);
@@ -155,7 +155,7 @@ void ProblemPage::browse(QLineEdit* field, const QString& title) {
   const QString start = field->text().isEmpty() ? folder_ : field->text();
   const QString path = QFileDialog::getOpenFileName(
       this, title, start,
-      QStringLiteral("Матрицы (*.npy *.mtx *.txt *.csv *.dat);;Все файлы (*)"));
+      tr("Матрицы (*.npy *.mtx *.txt *.csv *.dat);;Все файлы (*)"));
   if (path.isEmpty()) return;
   folder_ = QFileInfo(path).absolutePath();
   field->setText(path);

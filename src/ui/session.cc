@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "ui/session.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,13 @@
 #include "run/problems.h"
 
 namespace solva {
+
+namespace {
+// The translation context of this file's texts.
+class SessionText {
+  Q_DECLARE_TR_FUNCTIONS(solva::Session)
+};
+}  // namespace
 namespace {
 
 // A malformed session: the message of the first fault found.
@@ -31,21 +39,21 @@ QJsonValue Real(long double v) {
 }
 
 long double ReadReal(const QJsonValue& value, const char* what) {
-  if (!value.isString()) throw BadSession{QStringLiteral("%1: не число").arg(what)};
+  if (!value.isString()) throw BadSession{SessionText::tr("%1: не число").arg(what)};
   const std::string text = value.toString().toStdString();
   FpFlagsKeeper keep;
   char* end = nullptr;
   errno = 0;
   const long double v = CStrtold(text.c_str(), &end);
   if (text.empty() || end == nullptr || *end != '\0' || (errno != 0 && errno != ERANGE))
-    throw BadSession{QStringLiteral("%1: не число: %2").arg(what, value.toString())};
+    throw BadSession{SessionText::tr("%1: не число: %2").arg(what, value.toString())};
   return v;
 }
 
 int ReadInt(const QJsonValue& value, const char* what) {
   const double d = value.toDouble(-1.5);
   if (!value.isDouble() || d != static_cast<int>(d))
-    throw BadSession{QStringLiteral("%1: не целое число").arg(what)};
+    throw BadSession{SessionText::tr("%1: не целое число").arg(what)};
   return static_cast<int>(d);
 }
 
@@ -58,7 +66,7 @@ QJsonArray Vector(const long double* v, std::int64_t n) {
 QJsonArray Vector(const RealVector& v) { return Vector(v.view().data(), v.size()); }
 
 std::vector<long double> ReadValues(const QJsonValue& value, const char* what) {
-  if (!value.isArray()) throw BadSession{QStringLiteral("%1: не массив").arg(what)};
+  if (!value.isArray()) throw BadSession{SessionText::tr("%1: не массив").arg(what)};
   std::vector<long double> out;
   for (const QJsonValue& x : value.toArray()) out.push_back(ReadReal(x, what));
   return out;
@@ -69,7 +77,7 @@ bool ReadVector(const QJsonObject& o, const char* key, std::int64_t n, RealVecto
   if (!o.contains(key)) return false;
   const std::vector<long double> v = ReadValues(o[key], key);
   if (static_cast<std::int64_t>(v.size()) != n)
-    throw BadSession{QStringLiteral("%1: длина %2 вместо %3").arg(key).arg(v.size()).arg(n)};
+    throw BadSession{SessionText::tr("%1: длина %2 вместо %3").arg(key).arg(v.size()).arg(n)};
   out = RealVector(n);
   std::copy(v.begin(), v.end(), out.view().data());
   return true;
@@ -95,11 +103,11 @@ QJsonObject PointJson(const AlfaPoint& p) {
 }
 
 AlfaPoint ReadPoint(const QJsonValue& value) {
-  if (!value.isObject()) throw BadSession{QStringLiteral("точка исследования: не объект")};
+  if (!value.isObject()) throw BadSession{SessionText::tr("точка исследования: не объект")};
   const QJsonObject o = value.toObject();
   AlfaPoint p;
   for (const PointMember& m : kPointMembers) p.*m.member = ReadReal(o[m.key], m.key);
-  if (!o["hasError"].isBool()) throw BadSession{QStringLiteral("hasError: не логическое значение")};
+  if (!o["hasError"].isBool()) throw BadSession{SessionText::tr("hasError: не логическое значение")};
   p.hasError = o["hasError"].toBool();
   return p;
 }
@@ -146,7 +154,7 @@ void ReadPointValues(const QJsonObject& o, MethodPoint& p);
 // Sessions written before the key existed always had one.
 bool ReadHasError(const QJsonObject& point) {
   if (!point.contains("hasError")) return true;
-  if (!point["hasError"].isBool()) throw BadSession{QStringLiteral("hasError: не логическое значение")};
+  if (!point["hasError"].isBool()) throw BadSession{SessionText::tr("hasError: не логическое значение")};
   return point["hasError"].toBool();
 }
 
@@ -194,7 +202,7 @@ void MethodsJson(const MethodsResult& m, QJsonObject& o) {
 std::optional<MethodsResult> ReadMethods(const QJsonObject& o, int N) {
   if (!o.contains("methods")) return std::nullopt;
   if (!o["methods"].isArray() || !o["picard"].isArray())
-    throw BadSession{QStringLiteral("study: methods или picard не массив")};
+    throw BadSession{SessionText::tr("study: methods или picard не массив")};
   MethodsResult m;
   for (const QJsonValue& v : o["methods"].toArray()) {
     const QJsonObject method = v.toObject();
@@ -204,7 +212,7 @@ std::optional<MethodsResult> ReadMethods(const QJsonObject& o, int N) {
     // first six of the registry and the optimal rule); those written since
     // hold every rule with its key.
     if (!kind || (rules.size() != kMethodRuleCount && rules.size() != kEarlierRuleCount))
-      throw BadSession{QStringLiteral("study: неизвестный метод")};
+      throw BadSession{SessionText::tr("study: неизвестный метод")};
     MethodResult r;
     r.method = *kind;
     for (int i = 0; i < kMethodRuleCount; ++i) {
@@ -218,19 +226,19 @@ std::optional<MethodsResult> ReadMethods(const QJsonObject& o, int N) {
       if (rules.size() == kEarlierRuleCount && i == kEarlierRuleCount - 1) which = MethodRule::kOptimal;
       if (rule.contains("rule")) {
         const std::optional<MethodRule> keyed = RuleFromKey(rule["rule"].toString().toStdString());
-        if (!keyed) throw BadSession{QStringLiteral("study: неизвестное правило метода")};
+        if (!keyed) throw BadSession{SessionText::tr("study: неизвестное правило метода")};
         which = *keyed;
       }
       MethodRuleResult& q = r.rules[static_cast<std::size_t>(which)];
       const int status = ReadInt(rule["status"], "status");
       if (!rule["defined"].isBool() || status < 0 || status > 3)
-        throw BadSession{QStringLiteral("study: правило метода")};
+        throw BadSession{SessionText::tr("study: правило метода")};
       q.defined = rule["defined"].toBool();
       q.status = static_cast<RuleStatus>(status);
       ReadPointValues(rule, q.point);
       if (rule.contains("Z")) {
         q.z = ReadValues(rule["Z"], "Z");
-        if (static_cast<int>(q.z.size()) != N) throw BadSession{QStringLiteral("study: длина Z метода")};
+        if (static_cast<int>(q.z.size()) != N) throw BadSession{SessionText::tr("study: длина Z метода")};
       }
     }
     for (const QJsonValue& c : method["curve"].toArray()) {
@@ -243,7 +251,7 @@ std::optional<MethodsResult> ReadMethods(const QJsonObject& o, int N) {
   }
   for (const QJsonValue& v : o["picard"].toArray()) {
     const QJsonArray a = v.toArray();
-    if (a.size() != 4) throw BadSession{QStringLiteral("study: строка picard")};
+    if (a.size() != 4) throw BadSession{SessionText::tr("study: строка picard")};
     PicardRow row;
     row.i = ReadInt(a[0], "i");
     row.sigma = ReadReal(a[1], "sigma");
@@ -280,7 +288,7 @@ QJsonObject StudyJson(const StudyView& s) {
 }
 
 StudyView ReadStudy(const QJsonValue& value, int N) {
-  if (!value.isObject()) throw BadSession{QStringLiteral("study: не объект")};
+  if (!value.isObject()) throw BadSession{SessionText::tr("study: не объект")};
   const QJsonObject o = value.toObject();
   StudyView s;
   s.options.range.from = ReadReal(o["from"], "from");
@@ -288,24 +296,24 @@ StudyView ReadStudy(const QJsonValue& value, int N) {
   s.options.range.points = ReadInt(o["points"], "points");
   s.options.tolerance = ReadReal(o["tolerance"], "tolerance");
   if (!o["sweep"].isArray() || !o["rules"].isArray())
-    throw BadSession{QStringLiteral("study: нет sweep или rules")};
+    throw BadSession{SessionText::tr("study: нет sweep или rules")};
   for (const QJsonValue& p : o["sweep"].toArray()) s.result.sweep.push_back(ReadPoint(p));
   const QJsonArray rules = o["rules"].toArray();
-  if (rules.size() != kRuleCount) throw BadSession{QStringLiteral("study: правил не %1").arg(kRuleCount)};
+  if (rules.size() != kRuleCount) throw BadSession{SessionText::tr("study: правил не %1").arg(kRuleCount)};
   for (const QJsonValue& v : rules) {
     const QJsonObject r = v.toObject();
     RuleResult rule;
     const int kind = ReadInt(r["rule"], "rule");
     const int status = ReadInt(r["status"], "status");
     if (kind < 0 || kind >= kRuleCount || status < 0 || status > 3)
-      throw BadSession{QStringLiteral("study: неизвестное правило")};
+      throw BadSession{SessionText::tr("study: неизвестное правило")};
     rule.rule = static_cast<Rule>(kind);
     rule.status = static_cast<RuleStatus>(status);
     rule.evaluations = ReadInt(r["evaluations"], "evaluations");
     rule.point = ReadPoint(r["point"]);
     s.result.rules.push_back(rule);
     std::vector<long double> z = ReadValues(r["Z"], "Z");
-    if (static_cast<int>(z.size()) != N) throw BadSession{QStringLiteral("study: длина Z")};
+    if (static_cast<int>(z.size()) != N) throw BadSession{SessionText::tr("study: длина Z")};
     s.ruleZ.push_back(std::move(z));
   }
   s.methods = ReadMethods(o, N);
@@ -360,13 +368,13 @@ QByteArray SessionToJson(const QJsonObject& fields, const CalcState* state, bool
 QString SessionFromJson(const QByteArray& json, Session& session) {
   QJsonParseError parse;
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
-  if (doc.isNull()) return QStringLiteral("Файл не в формате JSON: ") + parse.errorString();
+  if (doc.isNull()) return SessionText::tr("Файл не в формате JSON: ") + parse.errorString();
   if (!doc.isObject() || doc.object()["format"].toString() != QLatin1String(kSessionFormat))
-    return QStringLiteral("Это не файл сеанса SOLVA");
+    return SessionText::tr("Это не файл сеанса SOLVA");
   const QJsonObject root = doc.object();
   if (root["version"].toInt(-1) != kSessionVersion)
-    return QStringLiteral("Версия файла сеанса не поддерживается: %1").arg(root["version"].toVariant().toString());
-  if (!root["fields"].isObject()) return QStringLiteral("В файле сеанса нет полей");
+    return SessionText::tr("Версия файла сеанса не поддерживается: %1").arg(root["version"].toVariant().toString());
+  if (!root["fields"].isObject()) return SessionText::tr("В файле сеанса нет полей");
   try {
     session.fields = root["fields"].toObject();
     session.hasResults = root.contains("results");
@@ -375,9 +383,9 @@ QString SessionFromJson(const QByteArray& json, Session& session) {
     const QJsonObject r = root["results"].toObject();
     CalcState& state = session.state;
     ProblemVars& v = state.vars;
-    if (!r["report"].isArray()) throw BadSession{QStringLiteral("report: не массив")};
+    if (!r["report"].isArray()) throw BadSession{SessionText::tr("report: не массив")};
     for (const QJsonValue& line : r["report"].toArray()) {
-      if (!line.isString()) throw BadSession{QStringLiteral("report: не строка")};
+      if (!line.isString()) throw BadSession{SessionText::tr("report: не строка")};
       state.report.push_back(line.toString().toStdString());
     }
     session.plotShown = r["plotShown"].toBool();
@@ -394,7 +402,7 @@ QString SessionFromJson(const QByteArray& json, Session& session) {
     v.NZ0 = ReadInt(r["NZ0"], "NZ0");
     v.IERR = ReadInt(r["IERR"], "IERR");
     if (v.N < 2 || v.M < v.N || v.N > 100000000 || v.M > 100000000)
-      throw BadSession{QStringLiteral("N, M: недопустимые размеры")};
+      throw BadSession{SessionText::tr("N, M: недопустимые размеры")};
     CurveSource& c = state.curves;
     c = CurveSource{};
     c.a = v.a;
@@ -405,7 +413,7 @@ QString SessionFromJson(const QByteArray& json, Session& session) {
     v.HX = (v.d - v.c) / (static_cast<long double>(v.M) - 1.0L);
     if (r.contains("problem")) {
       if (!r["problem"].isString() || FindProblemKind(r["problem"].toString().toStdString()) == nullptr)
-        throw BadSession{QStringLiteral("problem: неизвестная задача")};
+        throw BadSession{SessionText::tr("problem: неизвестная задача")};
       state.problem = r["problem"].toString().toStdString();
       v.HX = ReadReal(r["HX"], "HX");
       // Only the model problem's exact solution is drawn as a function.
@@ -419,7 +427,7 @@ QString SessionFromJson(const QByteArray& json, Session& session) {
     state.uReady = ReadVector(r, "U", v.M, v.U);
     if (r.contains("study")) session.study = ReadStudy(r["study"], v.N);
   } catch (const BadSession& bad) {
-    return QStringLiteral("Файл сеанса повреждён: ") + bad.message;
+    return SessionText::tr("Файл сеанса повреждён: ") + bad.message;
   }
   return QString();
 }
@@ -429,19 +437,19 @@ QString WriteSessionFile(const QString& path, const QJsonObject& fields, const C
   QSaveFile file(path);
   const QByteArray json = SessionToJson(fields, state, plotShown, study);
   if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return SessionText::tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
   return QString();
 }
 
 QString ReadSessionFile(const QString& path, Session& session) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString());
+    return SessionText::tr("Не удалось открыть файл %1: %2").arg(path, file.errorString());
   if (file.size() > (qint64(1) << 31))
-    return QStringLiteral("Файл %1 слишком велик").arg(path);
+    return SessionText::tr("Файл %1 слишком велик").arg(path);
   const QByteArray json = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    return QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString());
+    return SessionText::tr("Не удалось прочитать файл %1: %2").arg(path, file.errorString());
   const QString message = SessionFromJson(json, session);
   return message.isEmpty() ? QString() : path + QStringLiteral(": ") + message;
 }

@@ -54,8 +54,8 @@ QLineEdit* Field(QWidget* parent, const char* name, const char* text, int width)
   return field;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
+  auto* box = new QCheckBox(caption, parent);
   box->setObjectName(name);
   return box;
 }
@@ -69,9 +69,9 @@ struct RuleColumn {
 };
 const RuleColumn kRuleColumns[] = {
     {"ALFA", [](const MethodRuleResult& r) { return r.point.parameter; }, "%.3Le"},
-    {"Невязка", [](const MethodRuleResult& r) { return r.point.residual; }, "%.3Le"},
-    {"Норма", [](const MethodRuleResult& r) { return r.point.norm; }, "%.4Lg"},
-    {"Ошибка, %", [](const MethodRuleResult& r) { return r.point.error * 100.0L; }, "%.3Lf"},
+    {QT_TRANSLATE_NOOP("solva::StudyPage", "Невязка"), [](const MethodRuleResult& r) { return r.point.residual; }, "%.3Le"},
+    {QT_TRANSLATE_NOOP("solva::StudyPage", "Норма"), [](const MethodRuleResult& r) { return r.point.norm; }, "%.4Lg"},
+    {QT_TRANSLATE_NOOP("solva::StudyPage", "Ошибка, %"), [](const MethodRuleResult& r) { return r.point.error * 100.0L; }, "%.3Lf"},
 };
 constexpr int kErrorColumn = 4;
 constexpr int kNoteColumn = 5;
@@ -95,9 +95,9 @@ class SortItem : public QTableWidgetItem {
 
 const char* NoteText(RuleStatus status) {
   switch (status) {
-    case RuleStatus::kRunValue: return "ALFA расчёта";
-    case RuleStatus::kLowerEnd: return "на нижней границе";
-    case RuleStatus::kUpperEnd: return "на верхней границе";
+    case RuleStatus::kRunValue: return QT_TRANSLATE_NOOP("solva::StudyPage", "ALFA расчёта");
+    case RuleStatus::kLowerEnd: return QT_TRANSLATE_NOOP("solva::StudyPage", "на нижней границе");
+    case RuleStatus::kUpperEnd: return QT_TRANSLATE_NOOP("solva::StudyPage", "на верхней границе");
     case RuleStatus::kSolved: return "";
   }
   return "";
@@ -137,13 +137,13 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   page->setContentsMargins(4, 4, 4, 4);
 
   auto* top = new QHBoxLayout;
-  auto* gbData = new QGroupBox(QStringLiteral("Данные"), this);
+  auto* gbData = new QGroupBox(tr("Данные"), this);
   gbData->setObjectName("gbStudyData");
   auto* data = new QGridLayout(gbData);
-  cbRhsNoise = Check(gbData, "cbRhsNoise", "Шум в правой части (уровень de), seed");
+  cbRhsNoise = Check(gbData, "cbRhsNoise", tr("Шум в правой части (уровень de), seed"));
   edNoiseSeed = Field(gbData, "edNoiseSeed", "1", 90);
   edNoiseSeed->setEnabled(false);
-  cbOpNoise = Check(gbData, "cbOpNoise", "Шум в операторе (уровень h)");
+  cbOpNoise = Check(gbData, "cbOpNoise", tr("Шум в операторе (уровень h)"));
   cbOpNoise->setEnabled(false);
   data->addWidget(cbRhsNoise, 0, 0);
   data->addWidget(edNoiseSeed, 0, 1);
@@ -158,38 +158,38 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
     connect(box, &QCheckBox::toggled, this, &StudyPage::noiseChanged);
   connect(edNoiseSeed, &QLineEdit::textChanged, this, &StudyPage::noiseChanged);
 
-  auto* gbSweep = new QGroupBox(QStringLiteral("Перебор ALFA"), this);
+  auto* gbSweep = new QGroupBox(tr("Перебор ALFA"), this);
   gbSweep->setObjectName("gbStudySweep");
   auto* sweep = new QGridLayout(gbSweep);
   // Empty ends follow the problem: from the squared singular values of the
   // standard-form operator (the command line's default too).
   edStudyFrom = Field(gbSweep, "edStudyFrom", "", 80);
   edStudyTo = Field(gbSweep, "edStudyTo", "", 80);
-  edStudyFrom->setPlaceholderText(QStringLiteral("по задаче"));
-  edStudyTo->setPlaceholderText(QStringLiteral("по задаче"));
+  edStudyFrom->setPlaceholderText(tr("по задаче"));
+  edStudyTo->setPlaceholderText(tr("по задаче"));
   edStudyPoints = Field(gbSweep, "edStudyPoints", "141", 60);
-  sweep->addWidget(new QLabel(QStringLiteral("от"), gbSweep), 0, 0);
+  sweep->addWidget(new QLabel(tr("от"), gbSweep), 0, 0);
   sweep->addWidget(edStudyFrom, 0, 1);
-  sweep->addWidget(new QLabel(QStringLiteral("до"), gbSweep), 0, 2);
+  sweep->addWidget(new QLabel(tr("до"), gbSweep), 0, 2);
   sweep->addWidget(edStudyTo, 0, 3);
-  sweep->addWidget(new QLabel(QStringLiteral("точек"), gbSweep), 0, 4);
+  sweep->addWidget(new QLabel(tr("точек"), gbSweep), 0, 4);
   sweep->addWidget(edStudyPoints, 0, 5);
   top->addWidget(gbSweep);
 
   auto* actions = new QVBoxLayout;
-  bbStudy = new QPushButton(QStringLiteral("Исследовать"), this);
+  bbStudy = new QPushButton(tr("Исследовать"), this);
   bbStudy->setObjectName("bbStudy");
   bbStudy->setMinimumHeight(32);
-  cbGaussAxis = Check(this, "cbGaussAxis", "Решение по Гауссу (своя ось)");
+  cbGaussAxis = Check(this, "cbGaussAxis", tr("Решение по Гауссу (своя ось)"));
   cbGaussAxis->setChecked(true);
   actions->addWidget(bbStudy);
   actions->addWidget(cbGaussAxis);
   top->addLayout(actions);
   auto* view = new QVBoxLayout;
-  bbResetZoom = new QPushButton(QStringLiteral("Весь график"), this);
+  bbResetZoom = new QPushButton(tr("Весь график"), this);
   bbResetZoom->setObjectName("bbResetZoom");
-  bbResetZoom->setToolTip(QStringLiteral("Показать все графики целиком"));
-  auto* hint = new QLabel(QStringLiteral("Рамка мышью — увеличить,\nдвойной щелчок — весь график,\n"
+  bbResetZoom->setToolTip(tr("Показать все графики целиком"));
+  auto* hint = new QLabel(tr("Рамка мышью — увеличить,\nдвойной щелчок — весь график,\n"
                                          "наведите на точку — её значения"), this);
   hint->setObjectName("lbChartHint");
   hint->setStyleSheet(QStringLiteral("color: #555555;"));
@@ -220,12 +220,12 @@ StudyPage::StudyPage(QWidget* parent) : QWidget(parent) {
   }
   twRules = new QTableWidget(0, kColumnCount, this);
   twRules->setObjectName("twRules");
-  QStringList titles = {QStringLiteral("Правило")};
-  for (const RuleColumn& c : kRuleColumns) titles << QString::fromUtf8(c.title);
-  titles << QStringLiteral("Отметка");
+  QStringList titles = {tr("Правило")};
+  for (const RuleColumn& c : kRuleColumns) titles << tr(c.title);
+  titles << tr("Отметка");
   twRules->setHorizontalHeaderLabels(titles);
   twRules->horizontalHeaderItem(kErrorColumn)->setToolTip(
-      QStringLiteral("Относительная ошибка ‖z − z₀‖/‖z₀‖ в процентах; щелчок — сортировать"));
+      tr("Относительная ошибка ‖z − z₀‖/‖z₀‖ в процентах; щелчок — сортировать"));
   twRules->setIconSize(QSize(14, 14));
   twRules->setWordWrap(false);
   twRules->horizontalHeader()->setSortIndicatorShown(false);
@@ -338,14 +338,14 @@ QString StudyPage::ReadStudyOptions(StudyOptions& options) const {
   if (autoFrom && !autoTo && to.whole && to.value > 0.0L) from.value = to.value / 10.0L;
   if (autoTo && !autoFrom && from.whole && from.value > 0.0L && from.value < 1e4000L)
     to.value = from.value * 10.0L;
-  if (!from.whole) return QStringLiteral("%1: не число: %2").arg(kStudyFromOption, edStudyFrom->text());
-  if (!to.whole) return QStringLiteral("%1: не число: %2").arg(kStudyToOption, edStudyTo->text());
+  if (!from.whole) return tr("%1: не число: %2").arg(kStudyFromOption, edStudyFrom->text());
+  if (!to.whole) return tr("%1: не число: %2").arg(kStudyToOption, edStudyTo->text());
   const std::string p = s.studyPoints;
   char* end = nullptr;
   errno = 0;
   const long long points = std::strtoll(p.c_str(), &end, 10);
   if (p.empty() || end == nullptr || *end != '\0' || errno != 0)
-    return QStringLiteral("%1: не целое число: %2").arg(kStudyPointsOption, edStudyPoints->text());
+    return tr("%1: не целое число: %2").arg(kStudyPointsOption, edStudyPoints->text());
   const std::string message = CheckStudyRange(from.value, to.value, points);
   if (!message.empty()) return QString::fromStdString(message);
   options.range.from = from.value;
@@ -431,11 +431,11 @@ void StudyPage::FillTable() {
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       twRules->setItem(row, c + 1, item);
     }
-    auto* note = new SortItem(QString::fromUtf8(NoteText(r.status)));
+    auto* note = new SortItem(tr(NoteText(r.status)));
     note->setData(Qt::UserRole, note->text());
     if (r.status == RuleStatus::kLowerEnd || r.status == RuleStatus::kUpperEnd) {
       note->setForeground(QColor(0xb0, 0x00, 0x00));
-      note->setToolTip(QStringLiteral("Правило выбрало конец диапазона перебора: его ответ — граница, "
+      note->setToolTip(tr("Правило выбрало конец диапазона перебора: его ответ — граница, "
                                       "а не найденный экстремум; расширьте диапазон ALFA"));
       twRules->item(row, 1)->setText(twRules->item(row, 1)->text() + QStringLiteral(" ⇥"));
     }
@@ -448,7 +448,7 @@ void StudyPage::FillTable() {
         item->setFont(bold);
         item->setBackground(QColor(0xff, 0xf4, 0xc0));
         if (item->toolTip().isEmpty())
-          item->setToolTip(QStringLiteral("Ближе всех к оптимальному ALFA по ошибке"));
+          item->setToolTip(tr("Ближе всех к оптимальному ALFA по ошибке"));
       }
     }
   }
@@ -471,8 +471,8 @@ int StudyPage::SelectedRule() const {
 QString StudyPage::SelectedRowsText() const { return TableText(twRules, true, QLatin1Char('\t'), false); }
 
 QString StudyPage::ChooseCsv(const QString& suggested) {
-  if (chooseFile_) return chooseFile_(true, QStringLiteral("Экспорт CSV"), QStringLiteral("*.csv"), suggested);
-  return QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт CSV"), suggested, QStringLiteral("*.csv"));
+  if (chooseFile_) return chooseFile_(true, tr("Экспорт CSV"), QStringLiteral("*.csv"), suggested);
+  return QFileDialog::getSaveFileName(this, tr("Экспорт CSV"), suggested, QStringLiteral("*.csv"));
 }
 
 void StudyPage::Report(const QString& message) {
@@ -542,7 +542,7 @@ QString StudyPage::ApplyLayout(const QJsonObject& layout, bool apply) {
       if (s->objectName() == it.key()) splitter = s;
     QList<int> sizes;
     if (splitter == nullptr || !ReadSplitterSizes(it.value(), splitter->count(), sizes))
-      return QStringLiteral("неизвестное поле или значение: studyLayout.") + it.key();
+      return tr("неизвестное поле или значение: studyLayout.") + it.key();
     if (apply) splitter->setSizes(sizes);
   }
   return QString();

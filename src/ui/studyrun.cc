@@ -1,6 +1,7 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "ui/studyrun.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <cfenv>
 #include <new>
@@ -13,12 +14,19 @@
 
 namespace solva {
 
+namespace {
+// The translation context of this file's texts.
+class StudyRunText {
+  Q_DECLARE_TR_FUNCTIONS(solva::StudyRun)
+};
+}  // namespace
+
 std::shared_ptr<StudyJob> MakeStudyJob(const CalcState& state, const StudyOptions& options,
                                        QString& error) {
   const ProblemVars& v = state.vars;
   if (v.WORK.size() == 0 || v.Z0.size() < v.N || v.N < 2 || v.M < v.N || v.IERR == 64 ||
       v.IERR == 71) {
-    error = QStringLiteral("Исследование: нет законченного расчёта");
+    error = StudyRunText::tr("Исследование: нет законченного расчёта");
     return nullptr;
   }
   auto job = std::make_shared<StudyJob>();

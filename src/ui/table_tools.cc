@@ -2,6 +2,7 @@
 // kind.
 #include "ui/table_tools.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,13 @@
 #include <algorithm>
 
 namespace solva {
+
+namespace {
+// The translation context of this file's texts.
+class TableToolsText {
+  Q_DECLARE_TR_FUNCTIONS(solva::TableTools)
+};
+}  // namespace
 
 namespace {
 
@@ -83,21 +91,21 @@ QString WriteTableCsv(const QTableWidget* table, const QString& path) {
   QSaveFile file(path);
   const QByteArray bytes = TableText(table, false, QLatin1Char(','), true).toUtf8();
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return TableToolsText::tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
   return QString();
 }
 
 void AddTableActions(QTableWidget* table, const QString& fileName,
                      std::function<QString(const QString& suggested)> choose,
                      std::function<void(const QString& message)> report) {
-  auto* copy = new QAction(QStringLiteral("Копировать"), table);
+  auto* copy = new QAction(TableToolsText::tr("Копировать"), table);
   copy->setObjectName(table->objectName() + QStringLiteral("Copy"));
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(copy, &QAction::triggered, table, [table] {
     QApplication::clipboard()->setText(TableText(table, true, QLatin1Char('\t'), false));
   });
-  auto* all = new QAction(QStringLiteral("Выделить всё"), table);
+  auto* all = new QAction(TableToolsText::tr("Выделить всё"), table);
   all->setObjectName(table->objectName() + QStringLiteral("SelectAll"));
   all->setShortcut(QKeySequence::SelectAll);
   all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -110,12 +118,12 @@ void AddTableActions(QTableWidget* table, const QString& fileName,
       table->selectAll();
     }
   });
-  auto* csv = new QAction(QStringLiteral("Экспорт CSV…"), table);
+  auto* csv = new QAction(TableToolsText::tr("Экспорт CSV…"), table);
   csv->setObjectName(table->objectName() + QStringLiteral("Csv"));
   QObject::connect(csv, &QAction::triggered, table, [table, fileName, choose, report] {
     const QString suggested = fileName + QStringLiteral(".csv");
     const QString path = choose ? choose(suggested)
-                                : QFileDialog::getSaveFileName(table, QStringLiteral("Экспорт CSV"), suggested,
+                                : QFileDialog::getSaveFileName(table, TableToolsText::tr("Экспорт CSV"), suggested,
                                                                QStringLiteral("*.csv"));
     if (path.isEmpty()) return;
     const QString message = WriteTableCsv(table, path);
@@ -123,7 +131,7 @@ void AddTableActions(QTableWidget* table, const QString& fileName,
     if (report) {
       report(message);
     } else {
-      QMessageBox::warning(table, QStringLiteral("Экспорт CSV"), message);
+      QMessageBox::warning(table, TableToolsText::tr("Экспорт CSV"), message);
     }
   });
   table->addActions({copy, all, csv});

@@ -35,7 +35,7 @@ ZoomChartView::ZoomChartView(QWidget* parent) : QChartView(parent) {
   tbEnlarge->setObjectName("tbEnlarge");
   tbEnlarge->setAutoRaise(true);
   tbEnlarge->setText(QStringLiteral("⤢"));
-  tbEnlarge->setToolTip(QStringLiteral("Во всю страницу"));
+  tbEnlarge->setToolTip(tr("Во всю страницу"));
   tbEnlarge->setFocusPolicy(Qt::NoFocus);
   connect(tbEnlarge, &QToolButton::clicked, this, &ZoomChartView::enlargeToggled);
 }
@@ -53,7 +53,7 @@ void ZoomChartView::setChartBuilder(std::function<QChart*()> builder, const QStr
 void ZoomChartView::setEnlarged(bool enlarged) {
   enlarged_ = enlarged;
   tbEnlarge->setText(enlarged ? QStringLiteral("⤡") : QStringLiteral("⤢"));
-  tbEnlarge->setToolTip(enlarged ? QStringLiteral("Вернуть на страницу") : QStringLiteral("Во всю страницу"));
+  tbEnlarge->setToolTip(enlarged ? tr("Вернуть на страницу") : tr("Во всю страницу"));
 }
 
 QString ZoomChartView::HoverTextAtView(const QPoint& position) const {
@@ -133,19 +133,19 @@ void ZoomChartView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ZoomChartView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  menu.addAction(QStringLiteral("Весь график"), this, &ZoomChartView::ResetZoom);
-  menu.addAction(enlarged_ ? QStringLiteral("Вернуть на страницу") : QStringLiteral("Во всю страницу"), this,
+  menu.addAction(tr("Весь график"), this, &ZoomChartView::ResetZoom);
+  menu.addAction(enlarged_ ? tr("Вернуть на страницу") : tr("Во всю страницу"), this,
                  &ZoomChartView::enlargeToggled);
   if (builder_) {
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Экспорт PNG…"), this, [this] { Export(QStringLiteral("png")); });
-    menu.addAction(QStringLiteral("Экспорт SVG…"), this, [this] { Export(QStringLiteral("svg")); });
+    menu.addAction(tr("Экспорт PNG…"), this, [this] { Export(QStringLiteral("png")); });
+    menu.addAction(tr("Экспорт SVG…"), this, [this] { Export(QStringLiteral("svg")); });
   }
   menu.exec(event->globalPos());
 }
 
 QString ZoomChartView::ExportTo(const QString& path) const {
-  if (!builder_) return QStringLiteral("Этот график не экспортируется");
+  if (!builder_) return tr("Этот график не экспортируется");
   const std::unique_ptr<QChart> chart(builder_());
   if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return SaveChartSvg(*chart, path, kExportSize);
   return SaveChartPng(*chart, path, kExportSize, 2.0);
@@ -154,15 +154,15 @@ QString ZoomChartView::ExportTo(const QString& path) const {
 void ZoomChartView::Export(const QString& suffix) {
   const QString suggested = fileName_ + QLatin1Char('.') + suffix;
   const QString filter = QStringLiteral("*.") + suffix;
-  const QString path = chooseFile_ ? chooseFile_(QStringLiteral("Экспорт"), filter, suggested)
-                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт"), suggested, filter);
+  const QString path = chooseFile_ ? chooseFile_(tr("Экспорт"), filter, suggested)
+                                   : QFileDialog::getSaveFileName(this, tr("Экспорт"), suggested, filter);
   if (path.isEmpty()) return;
   const QString message = ExportTo(path);
   if (message.isEmpty()) return;
   if (reportError_) {
     reportError_(message);
   } else {
-    QMessageBox::warning(this, QStringLiteral("Экспорт"), message);
+    QMessageBox::warning(this, tr("Экспорт"), message);
   }
 }
 
