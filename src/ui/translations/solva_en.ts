@@ -693,7 +693,7 @@ error = %1 %</translation>
     </message>
     <message>
         <source>по задаче</source>
-        <translation>from the problem</translation>
+        <translation>auto</translation>
     </message>
     <message>
         <source>от</source>
@@ -727,9 +727,9 @@ error = %1 %</translation>
         <source>Рамка мышью — увеличить,
 двойной щелчок — весь график,
 наведите на точку — её значения</source>
-        <translation>Drag a frame to zoom in,
-double-click for the whole chart,
-hover over a point for its values</translation>
+        <translation>Drag a frame: zoom in,
+double-click: whole chart,
+hover a point: its values</translation>
     </message>
     <message>
         <source>Правило</source>
