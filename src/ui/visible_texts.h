@@ -61,9 +61,19 @@ inline void AddChart(std::vector<VisibleText>& out, const QChartView* view) {
   const QChart* chart = view->chart();
   if (chart == nullptr) return;
   Add(out, view, "chart title", chart->title());
-  for (const QAbstractAxis* axis : chart->axes()) Add(out, view, "axis title", axis->titleText());
+  for (const QAbstractAxis* axis : chart->axes()) {
+    Add(out, view, "axis title", axis->titleText());
+    // The whole and the short title, between which the axis switches with
+    // the room it has (charts/chart_parts.h).
+    Add(out, view, "axis whole title", axis->property("wholeTitle").toString());
+    Add(out, view, "axis short title", axis->property("shortTitle").toString());
+  }
   for (const QLegendMarker* m : chart->legend()->markers()) Add(out, view, "legend", m->label());
-  for (const QAbstractSeries* s : chart->series()) Add(out, view, "series", s->name());
+  for (const QAbstractSeries* s : chart->series()) {
+    Add(out, view, "series", s->name());
+    // The texts shown when the mouse rests on a point (charts::AttachHover).
+    for (const QString& hover : s->property("hoverTexts").toStringList()) Add(out, view, "hover", hover);
+  }
 }
 
 inline void AddTable(std::vector<VisibleText>& out, const QTableWidget* t) {
@@ -95,8 +105,8 @@ inline void AddTree(std::vector<VisibleText>& out, const QTreeWidget* t) {
 // page not on screen, a message label waiting for its message): labels,
 // buttons, group box titles, tab texts, combo box items, placeholders,
 // table and tree headers and cells, tooltips, window titles, the actions of
-// widgets and menus, and the titles, axis titles, legend entries and series
-// names of charts.
+// widgets and menus, and of charts the title, the axis titles (whole and
+// short), the legend entries, the series names and the points' hover texts.
 inline std::vector<VisibleText> VisibleTexts(const QWidget* root) {
   using namespace visible_texts_detail;
   std::vector<VisibleText> out;
