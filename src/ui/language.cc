@@ -64,10 +64,11 @@ std::optional<Language> RememberedLanguage() {
   return LanguageFromCode(code.toStdString());
 }
 
-void RememberLanguage(Language language) {
+bool RememberLanguage(Language language) {
   QSettings settings = LanguageSettings();
   settings.setValue(QLatin1String(kLanguageKey), QLatin1String(LanguageCode(language)));
   settings.sync();
+  return settings.status() == QSettings::NoError;
 }
 
 Language ChooseLanguage(const std::optional<Language>& fromCommandLine) {

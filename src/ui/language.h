@@ -40,8 +40,9 @@ inline constexpr const char kLanguageKey[] = "language";
 // application "solva"); none when nothing or an unknown code is stored.
 std::optional<Language> RememberedLanguage();
 // Remembers the language for the next start; the View > Language menu calls
-// it. The window's texts change with the next start.
-void RememberLanguage(Language language);
+// it. The window's texts change with the next start. False when the
+// settings could not be written (the choice is then not remembered).
+bool RememberLanguage(Language language);
 // The command line's language when given, else the remembered one, else
 // Russian.
 Language ChooseLanguage(const std::optional<Language>& fromCommandLine);

@@ -208,7 +208,7 @@ void LanguageTest::qtTextsFollowTheLanguage() {
     QSKIP("Qt's translations (qt6-translations-l10n) are not installed");
   QVERIFY(solva::InstallTranslators(lang));
   QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Save"), save);
-  solva::RememberLanguage(lang);
+  QVERIFY(solva::RememberLanguage(lang));
   QVERIFY(solva::RememberedLanguage() == lang);
   QVERIFY(solva::ChooseLanguage(std::nullopt) == lang);
 }
