@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>solva::CalcRun</name>
     <message>
         <source>
@@ -727,9 +734,9 @@ error = %1 %</translation>
         <source>Рамка мышью — увеличить,
 двойной щелчок — весь график,
 наведите на точку — её значения</source>
-        <translation>Drag a frame: zoom in,
-double-click: whole chart,
-hover a point: its values</translation>
+        <translation>Frame: zoom in,
+double-click: all,
+hover: values</translation>
     </message>
     <message>
         <source>Правило</source>
