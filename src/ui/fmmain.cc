@@ -79,7 +79,7 @@ void fmMain::bbCalculClick() {
   job_->texts = ReadParamTexts();
   job_->hold = calcHold_;
   // The study page's methods work on the operator the run solved with.
-  job_->state.keepMatrix = withStudy_;
+  job_->state.keepMatrix = true;
   CopyProblemScalars(state_.vars, job_->state.vars);
   changedDuringRun_ = false;
   worker_ = StartCalcThread(job_);
@@ -108,20 +108,15 @@ void fmMain::FinishCalculation() {
     return;
   }
   const bool fault = job->outcome == CalcJob::Outcome::kFault;
-  if (fault && job->RefusedBeforeRun() && withStudy_) {
-    // The study window keeps every result of the last calculation.
+  if (fault && job->RefusedBeforeRun()) {
+    // A calculation refused before it started keeps every result of the
+    // last one; the refused field is marked and shown.
     studyAfterCalc_ = false;
     Refuse(job->error, job->errorField, job->errorReason, job->errorPosition);
     return;
   }
-  if (fault && job->RefusedBeforeRun()) {
-    // Nothing was replaced: the report is empty and there is nothing to draw.
-    state_.report.clear();
-    state_.curves = CurveSource{};
-  } else {
-    AdoptCalcState(job->state, state_);
-    ShowGreyedValues();
-  }
+  AdoptCalcState(job->state, state_);
+  ShowGreyedValues();
   SetPlotShown(!changedDuringRun_);
 
   QStringList lines;
@@ -134,10 +129,8 @@ void fmMain::FinishCalculation() {
   lbStatus->setText(status);
   pbDrawArea->update();
   // A study belongs to the calculation it was made of.
-  if (tsStudy != nullptr) {
-    study_.reset();
-    tsStudy->ShowStudy(nullptr, SolutionsFromState(state_));
-  }
+  study_.reset();
+  tsStudy->ShowStudy(nullptr, SolutionsFromState(state_));
   if (fault) {
     studyAfterCalc_ = false;
     reportError_(job->error);
@@ -153,8 +146,8 @@ void fmMain::FinishCalculation() {
 void fmMain::ShowRunning(bool running) {
   bbCalcul->setEnabled(!running);
   StartCalculate1->setEnabled(!running);
-  if (Study1 != nullptr) Study1->setEnabled(!running);
-  if (tsStudy != nullptr) tsStudy->studyButton()->setEnabled(!running);
+  Study1->setEnabled(!running);
+  tsStudy->studyButton()->setEnabled(!running);
   bbStop->setVisible(running);
   // The stop button stands in the place of the emblem.
   if (QLabel* emblem = pnPanel->findChild<QLabel*>(QStringLiteral("Image2")))
@@ -236,12 +229,12 @@ void fmMain::waitForCalculation() {
 }
 
 void fmMain::closeEvent(QCloseEvent* event) {
-  if (withStudy_ && !ConfirmDiscard()) {
+  if (!ConfirmDiscard()) {
     event->ignore();
     return;
   }
   StopAndWait();
-  if (withStudy_) QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).setValue("geometry", saveGeometry());
+  QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).setValue("geometry", saveGeometry());
   QMainWindow::closeEvent(event);
 }
 

@@ -29,10 +29,6 @@ class QThread;
 class QTimer;
 class QTabWidget;
 class QWidget;
-class FmMainTest;
-class StudyPageTest;
-class ProblemPageTest;
-class NoisePageTest;
 
 namespace solva {
 
@@ -51,22 +47,14 @@ struct CalcJob;
 // field texts and shows what they produce.
 class fmMain : public QMainWindow {
   Q_OBJECT
-  // The window's tests drive the handlers and look at the controls.
-  friend class ::FmMainTest;
-  friend class ::StudyPageTest;
-  friend class ::ProblemPageTest;
-  friend class ::NoisePageTest;
 
  public:
   // Builds the window, then (as the program start does) the hidden author
-  // and about windows. `withStudy` adds the study page "Исследование", the
-  // working File menu (save, load, recent files, export, reset) and the
-  // remembered window size and folder, and a calculation refused before it
-  // starts keeps every result on screen (Refuse); without it the window is
-  // exactly the four-page form with its inert File items. The program's
-  // window always has the study page; the four-page form is what the
-  // form's own tests pin.
-  explicit fmMain(QWidget* parent = nullptr, bool withStudy = false);
+  // and about windows: the four pages of the form, the study page
+  // "Исследование", the noise statistics and the problem page, the working
+  // File menu (save, load, recent files, export, reset), and the remembered
+  // window size and folder.
+  explicit fmMain(QWidget* parent = nullptr);
   ~fmMain() override;
 
   // Shows an error message to the user. The default is the standard error
@@ -94,6 +82,26 @@ class fmMain : public QMainWindow {
   void waitForCalculation();
   // For tests: every calculation's job gets this hold (see CalcJob::hold).
   void setCalculationHold(std::function<void(CalcJob&)> hold) { calcHold_ = std::move(hold); }
+
+  // The commands of the form, as its buttons and menu items run them:
+  // Произвести расчёт; Построить график (the plot page, drawn); and the
+  // drawing of the plot into its area as a click into the area draws it
+  // (every error reported, the page left as it is).
+  void startCalculation() { bbCalculClick(); }
+  void buildPlot() { bbBuildGrfClick(); }
+  void drawPlot() { pbDrawAreaPaint(DrawReason::kExplicit); }
+  // Whether the plot shows the curves of the last calculation (the plot
+  // button is shown exactly then), and the plot's geometry as last drawn.
+  bool plotShown() const { return plotShown_; }
+  const PlotGeometry& plotGeometry() const { return geom_; }
+  // The parameters as the next calculation reads them.
+  ParamTexts paramTexts() const { return ReadParamTexts(); }
+  // The fields a session stores, by their controls' names.
+  QJsonObject sessionFields() const { return CollectFields(); }
+  // The added pages.
+  StudyPage* studyPage() const { return tsStudy; }
+  NoisePage* noisePage() const { return tsNoise; }
+  ProblemPage* problemPage() const { return tsProblem; }
 
   // The study page's settings as texts (the seam to the parameter table).
   StudyPageSettings ReadStudySettings() const;
@@ -254,7 +262,7 @@ class fmMain : public QMainWindow {
   fmAutor* autor;
   QPushButton* bbStop;
   QAction* StartCalculate1;
-  QAction* Study1 = nullptr;  // Run > Study, with the study page only
+  QAction* Study1;
   QAction* StopCalculate1;
   QLabel* lbStatus;
   QProgressBar* prProgress;
@@ -295,13 +303,12 @@ class fmMain : public QMainWindow {
   CalcState state_;
   PlotGeometry geom_;
 
-  // The study page and what belongs to it (only with withStudy).
-  bool withStudy_ = false;
+  // The study page and what belongs to it.
   StudyPage* tsStudy = nullptr;
-  // The page "Статистика шума" (with the study page): the noise study of the
-  // window's problem (fmmain_study.cc connects it).
+  // The page "Статистика шума": the noise study of the window's problem
+  // (fmmain_study.cc connects it).
   NoisePage* tsNoise = nullptr;
-  // The page "Задача" (with the study page): the choice of the problem.
+  // The page "Задача": the choice of the problem.
   ProblemPage* tsProblem = nullptr;
   // Follows the chosen problem on the parameters page: the fields that do
   // not apply are disabled, the exact solutions are the problem's.

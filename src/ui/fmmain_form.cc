@@ -221,7 +221,7 @@ void MarkPartlyRead(QLineEdit* field) {
 
 }  // namespace
 
-fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy_(withStudy) {
+fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("fmMain");
   setWindowTitle("SOLVA");
   setWindowIcon(DishIcon());
@@ -259,20 +259,17 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
   pcPage->addTab(BuildResultPage(), QStringLiteral("   Отчет  "));
   pcPage->addTab(BuildDrawingPage(), QStringLiteral("  График   "));
   pcPage->addTab(BuildDrawSetPage(), QStringLiteral("  Графические параметры  "));
-  if (withStudy_) {
-    tsStudy = new StudyPage(this);
-    pcPage->addTab(tsStudy, QStringLiteral("  Исследование  "));
-    tsNoise = new NoisePage(this);
-    pcPage->addTab(tsNoise, QStringLiteral("  Статистика шума  "));
-    tsProblem = new ProblemPage(this);
-    pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
-    connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
-    connect(meScoInt, &QLineEdit::textChanged, this, &fmMain::ShowGreyedValues);
-  }
-  // All four tabs stay in view: the page control is at least as wide as they
-  // are. With the added pages that would make the window wider than a small
-  // screen, so there the tab bar scrolls when the window is narrow.
-  pcPage->setUsesScrollButtons(withStudy_);
+  tsStudy = new StudyPage(this);
+  pcPage->addTab(tsStudy, QStringLiteral("  Исследование  "));
+  tsNoise = new NoisePage(this);
+  pcPage->addTab(tsNoise, QStringLiteral("  Статистика шума  "));
+  tsProblem = new ProblemPage(this);
+  pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
+  connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
+  connect(meScoInt, &QLineEdit::textChanged, this, &fmMain::ShowGreyedValues);
+  // The tabs of all seven pages would make the window wider than a small
+  // screen: the tab bar scrolls when the window is narrow.
+  pcPage->setUsesScrollButtons(true);
   pcPage->setElideMode(Qt::ElideNone);
   row->addWidget(pcPage, 1);
   row->addWidget(BuildPanel());
@@ -310,7 +307,7 @@ fmMain::fmMain(QWidget* parent, bool withStudy) : QMainWindow(parent), withStudy
   }
 
   SetFieldTips();
-  if (withStudy_) ShowStudyPage();
+  ShowStudyPage();
 
   // The secondary windows: the author window first, then the about window.
   autor = new fmAutor(this);
@@ -337,11 +334,10 @@ void fmMain::BuildMenu() {
   };
 
   QMenu* file = addMenu("File1", "File");
-  // With the study page the session items work; without it they stay inert.
-  QAction* save = addItem(file, "Save1", "Save", withStudy_ ? &fmMain::Save1Click : nullptr);
-  QAction* saveAs = addItem(file, "SaveAs1", "Save As ...", withStudy_ ? &fmMain::SaveAs1Click : nullptr);
-  QAction* load = addItem(file, "Load1", "Load", withStudy_ ? &fmMain::Load1Click : nullptr);
-  if (withStudy_) {
+  QAction* save = addItem(file, "Save1", "Save", &fmMain::Save1Click);
+  QAction* saveAs = addItem(file, "SaveAs1", "Save As ...", &fmMain::SaveAs1Click);
+  QAction* load = addItem(file, "Load1", "Load", &fmMain::Load1Click);
+  {
     addItem(file, "LoadData1", "Загрузить данные...", &fmMain::LoadData1Click);
     save->setShortcut(QKeySequence::Save);
     saveAs->setShortcut(QKeySequence::SaveAs);
@@ -391,11 +387,9 @@ void fmMain::BuildMenu() {
   QMenu* run = addMenu("Run1", "Run");
   StartCalculate1 = addItem(run, "StartCalculate1", "Start Calculate", &fmMain::bbCalculClick);
   StartCalculate1->setShortcut(QKeySequence(Qt::Key_F9));
-  if (withStudy_) {
-    // The study of the calculation, as the study page's button starts it.
-    Study1 = addItem(run, "Study1", "Study", &fmMain::bbStudyClick);
-    Study1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-  }
+  // The study of the calculation, as the study page's button starts it.
+  Study1 = addItem(run, "Study1", "Study", &fmMain::bbStudyClick);
+  Study1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
   StopCalculate1 = addItem(run, "StopCalculate1", "Остановить", &fmMain::StopCalculate1Click);
   StopCalculate1->setShortcut(QKeySequence(Qt::Key_Escape));
   StopCalculate1->setEnabled(false);
@@ -661,10 +655,10 @@ void fmMain::ConnectSignals() {
 QJsonObject fmMain::CollectFields() const {
   QJsonObject fields;
   QList<QWidget*> pages = {tsParamSet, tsDrawSet};
-  if (tsStudy != nullptr) pages << tsStudy;
-  if (tsProblem != nullptr) pages << tsProblem;
-  if (tsNoise != nullptr) fields[QStringLiteral("noiseStudy")] = tsNoise->CollectSettings();
-  if (tsStudy != nullptr) fields[QStringLiteral("studyLayout")] = tsStudy->CollectLayout();
+  pages << tsStudy;
+  pages << tsProblem;
+  fields[QStringLiteral("noiseStudy")] = tsNoise->CollectSettings();
+  fields[QStringLiteral("studyLayout")] = tsStudy->CollectLayout();
   for (QWidget* page : pages) {
     for (const QLineEdit* field : page->findChildren<QLineEdit*>()) {
       // The size fields follow the drawing area; they are not settings.
@@ -680,8 +674,8 @@ QJsonObject fmMain::CollectFields() const {
 
 QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
   QList<QWidget*> pages = {tsParamSet, tsDrawSet};
-  if (tsStudy != nullptr) pages << tsStudy;
-  if (tsProblem != nullptr) pages << tsProblem;
+  pages << tsStudy;
+  pages << tsProblem;
   auto find = [&pages](const QString& name) -> QWidget* {
     for (QWidget* page : pages)
       if (QWidget* w = page->findChild<QWidget*>(name)) return w;
@@ -690,7 +684,7 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
   // The problem first: the list of exact solutions is the problem's.
   const QJsonValue problem = fields.value(QStringLiteral("cbProblem"));
   int solutions = cbEquatS->count();
-  if (tsProblem != nullptr && problem.isDouble()) {
+  if (problem.isDouble()) {
     const int k = problem.toInt(-1);
     if (k < 0 || k >= static_cast<int>(ProblemKinds().size()))
       return QStringLiteral("неизвестное поле или значение: cbProblem");
@@ -700,17 +694,17 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     QWidget* w = find(it.key());
     const QJsonValue v = it.value();
-    if (it.key() == QLatin1String("cbProblem") && tsProblem != nullptr) continue;
+    if (it.key() == QLatin1String("cbProblem")) continue;
     // The noise study's inputs, an object of their own (absent from older
     // sessions).
-    if (it.key() == QLatin1String("noiseStudy") && tsNoise != nullptr) {
+    if (it.key() == QLatin1String("noiseStudy")) {
       if (!v.isObject()) return QStringLiteral("неизвестное поле или значение: noiseStudy");
       const QString message = tsNoise->ApplySettings(v.toObject(), apply);
       if (!message.isEmpty()) return message;
       continue;
     }
     // The study page's splitters (absent from older sessions).
-    if (it.key() == QLatin1String("studyLayout") && tsStudy != nullptr) {
+    if (it.key() == QLatin1String("studyLayout")) {
       if (!v.isObject()) return QStringLiteral("неизвестное поле или значение: studyLayout");
       const QString message = tsStudy->ApplyLayout(v.toObject(), apply);
       if (!message.isEmpty()) return message;
@@ -743,22 +737,18 @@ void fmMain::RestoreDefaults() {
     findChild<QLineEdit*>(r.right)->setText(DefaultFieldText(r.right, r.rightText));
   }
   for (const CheckRow& r : kCheckRows) findChild<QCheckBox*>(r.name)->setChecked(DefaultChecked(r.name));
-  if (tsProblem != nullptr) {
-    tsProblem->choose("model");
-    for (QLineEdit* e : tsProblem->findChildren<QLineEdit*>()) e->clear();
-  }
+  tsProblem->choose("model");
+  for (QLineEdit* e : tsProblem->findChildren<QLineEdit*>()) e->clear();
   cbMethod->setCurrentIndex(0);
   cbEquatS->setCurrentIndex(0);
-  if (tsNoise != nullptr) tsNoise->RestoreDefaults();
-  if (tsStudy != nullptr) {
-    StudyPage fresh;
-    ApplyFields([&fresh] {
-      QJsonObject f;
-      for (const QLineEdit* e : fresh.findChildren<QLineEdit*>()) f[e->objectName()] = e->text();
-      for (const QCheckBox* b : fresh.findChildren<QCheckBox*>()) f[b->objectName()] = b->isChecked();
-      return f;
-    }(), true);
-  }
+  tsNoise->RestoreDefaults();
+  StudyPage fresh;
+  ApplyFields([&fresh] {
+    QJsonObject f;
+    for (const QLineEdit* e : fresh.findChildren<QLineEdit*>()) f[e->objectName()] = e->text();
+    for (const QCheckBox* b : fresh.findChildren<QCheckBox*>()) f[b->objectName()] = b->isChecked();
+    return f;
+  }(), true);
 }
 
 ParamTexts fmMain::ReadParamTexts() const {
@@ -776,23 +766,21 @@ ParamTexts fmMain::ReadParamTexts() const {
   // The problem page's choice; a square problem's m follows n. A disabled
   // field does not apply to the problem: the run gets its default text, so
   // that whatever it holds is never read, let alone refused.
-  if (tsProblem != nullptr) {
-    tsProblem->apply(t);
-    const ProblemUses& uses = tsProblem->kind().uses;
-    const ParamTexts defaults;
-    if (!uses.limits) {
-      t.a = defaults.a;
-      t.b = defaults.b;
-      t.c = defaults.c;
-      t.d = defaults.d;
-    }
-    if (!uses.sizes) {
-      t.n = defaults.n;
-      t.m = defaults.m;
-    }
-    if (uses.mFollowsN) t.m = t.n;
-    if (!uses.exactChoice) t.equation = defaults.equation;
+  tsProblem->apply(t);
+  const ProblemUses& uses = tsProblem->kind().uses;
+  const ParamTexts defaults;
+  if (!uses.limits) {
+    t.a = defaults.a;
+    t.b = defaults.b;
+    t.c = defaults.c;
+    t.d = defaults.d;
   }
+  if (!uses.sizes) {
+    t.n = defaults.n;
+    t.m = defaults.m;
+  }
+  if (uses.mFollowsN) t.m = t.n;
+  if (!uses.exactChoice) t.equation = defaults.equation;
   const StudyPageSettings study = ReadStudySettings();
   if (!study.noiseSeed.empty()) {
     t.noiseSeed = study.noiseSeed;

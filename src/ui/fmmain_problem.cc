@@ -116,7 +116,6 @@ void fmMain::SetFieldTips() {
 }
 
 void fmMain::ShowGreyedValues() {
-  if (tsProblem == nullptr) return;
   const ProblemKind& k = tsProblem->kind();
   const QString name = QString::fromStdString(k.name);
   QString limitsWhy;
@@ -174,7 +173,6 @@ std::optional<DrawSettingsTexts> fmMain::FittedSettings(const CalcState& state) 
 }
 
 void fmMain::FitPlotToProblem() {
-  if (tsProblem == nullptr) return;
   // Settings the user typed stay; the defaults and the window's own fit
   // follow the problem.
   const DrawSettingsTexts current = ReadDrawSettingsTexts();
@@ -194,7 +192,6 @@ void fmMain::FitPlotToProblem() {
 }
 
 void fmMain::ProblemChanged() {
-  if (tsProblem == nullptr) return;
   const ProblemKind& k = tsProblem->kind();
   ShowGreyedValues();
   // The exact solutions are the chosen problem's; the number chosen stays
@@ -215,7 +212,6 @@ void fmMain::ProblemChanged() {
 }
 
 void fmMain::LoadData1Click() {
-  if (tsProblem == nullptr) return;
   const QString filter = QStringLiteral("Матрицы (*.npy *.mtx *.txt *.csv *.dat);;Все файлы (*)");
   const QString matrix = ChooseFile(false, QStringLiteral("Матрица A (M x N)"), filter, QString());
   if (matrix.isEmpty()) return;

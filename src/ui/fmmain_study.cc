@@ -62,7 +62,7 @@ QString WriteText(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 StudyPageSettings fmMain::ReadStudySettings() const {
-  return tsStudy != nullptr ? tsStudy->ReadStudySettings() : StudyPageSettings{};
+  return tsStudy->ReadStudySettings();
 }
 
 void fmMain::setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
@@ -278,7 +278,7 @@ void fmMain::ClearResults() {
   lastDrawError_.clear();
   pbDrawArea->update();
   study_.reset();
-  if (tsStudy != nullptr) tsStudy->ShowStudy(nullptr, SolutionCurves{});
+  tsStudy->ShowStudy(nullptr, SolutionCurves{});
   lbStatus->clear();
   SetUnsaved(false);
 }
@@ -289,7 +289,6 @@ void fmMain::SetUnsaved(bool unsaved) {
 }
 
 void fmMain::UpdateTitle() {
-  if (!withStudy_) return;
   QString title = QStringLiteral("SOLVA");
   if (!sessionPath_.isEmpty()) title += QStringLiteral(" — ") + QFileInfo(sessionPath_).fileName();
   setWindowTitle(title + QStringLiteral("[*]"));
@@ -319,7 +318,6 @@ void fmMain::waitForStudy() {
 }
 
 void fmMain::RememberFile(const QString& path) {
-  if (!withStudy_) return;
   QSettings settings = WindowSettings();
   QStringList recent = settings.value("recentFiles").toStringList();
   const QString full = QFileInfo(path).absoluteFilePath();
@@ -386,7 +384,7 @@ bool fmMain::loadSession(const QString& path) {
   SetPlotShown(session.hasResults && session.plotShown);
   lastDrawError_.clear();
   pbDrawArea->update();
-  if (tsStudy != nullptr) tsStudy->ShowStudy(study(), SolutionsFromState(state_));
+  tsStudy->ShowStudy(study(), SolutionsFromState(state_));
   ShowGreyedValues();
   // Settings the window fitted to the session's problem go on following it.
   fittedDraw_ = FittedSettings(state_);
@@ -519,7 +517,6 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
     case ExportKind::kAlfaSvg:
     case ExportKind::kErrorSvg:
     case ExportKind::kSolutionsSvg: {
-      if (tsStudy == nullptr) return QStringLiteral("Нет страницы исследования");
       const bool png = kind == ExportKind::kLCurvePng || kind == ExportKind::kAlfaPng ||
                        kind == ExportKind::kErrorPng || kind == ExportKind::kSolutionsPng;
       const int which = kind == ExportKind::kLCurvePng || kind == ExportKind::kLCurveSvg ? StudyPage::kLCurveChart
@@ -531,7 +528,6 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
     }
     case ExportKind::kSheetPng:
     case ExportKind::kSheetSvg: {
-      if (tsStudy == nullptr) return QStringLiteral("Нет страницы исследования");
       std::vector<std::unique_ptr<QChart>> owned;
       std::vector<QChart*> charts = tsStudy->BuildCharts();
       for (QChart* c : charts) owned.emplace_back(c);
@@ -561,7 +557,7 @@ void fmMain::ExportClick(ExportKind kind) {
     reportError_(message);
     return;
   }
-  if (withStudy_) WindowSettings().setValue("lastDir", QFileInfo(path).absolutePath());
+  WindowSettings().setValue("lastDir", QFileInfo(path).absolutePath());
   lbStatus->setText(QStringLiteral("Записан файл ") + path);
 }
 

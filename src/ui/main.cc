@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
   // The main window creates the author and about windows, hidden.
   QCoreApplication::setOrganizationName(QStringLiteral("SOLVA"));
   QCoreApplication::setApplicationName(QStringLiteral("solva"));
-  solva::fmMain window(nullptr, true);
+  solva::fmMain window;
   window.show();
   return app.exec();
 }
