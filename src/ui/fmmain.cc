@@ -28,6 +28,7 @@
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
+#include "ui/parampage.h"
 #include "ui/secondary.h"
 
 namespace solva {

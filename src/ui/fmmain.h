@@ -33,6 +33,7 @@ class QWidget;
 namespace solva {
 
 class NoisePage;
+class ParamPage;
 class PaintBox;
 class ProblemPage;
 class fmAbout;
@@ -210,7 +211,7 @@ class fmMain : public QMainWindow {
 
   // Controls (owned by the window through Qt's parent chain).
   QTabWidget* pcPage;
-  QWidget* tsParamSet;
+  ParamPage* tsParamSet;
   QWidget* tsResult;
   QWidget* tsDrawing;
   QWidget* tsDrawSet;
@@ -220,22 +221,6 @@ class fmMain : public QMainWindow {
   QPushButton* bbParamSet;
   QPushButton* bbDrawSet;
   QPushButton* bbResult;
-  QComboBox* cbMethod;
-  QComboBox* cbEquatS;
-  QLineEdit* meLimUp;
-  QLineEdit* meLimDn;
-  QLineEdit* meLimLf;
-  QLineEdit* meLimRt;
-  QLineEdit* meScoInt;
-  QLineEdit* meScoRig;
-  QLineEdit* meEpsRig;
-  QLineEdit* meEpsOpr;
-  QLineEdit* meBegPar;
-  QLineEdit* meScoItr;
-  QLineEdit* meRejim;
-  QLineEdit* meNevArg;
-  QLineEdit* meNevFun;
-  QLineEdit* meBegArg;
   QPlainTextEdit* mmOtchet;
   PaintBox* pbDrawArea;
   QLineEdit* edSrXb;
@@ -263,6 +248,7 @@ class fmMain : public QMainWindow {
   QPushButton* bbStop;
   QAction* StartCalculate1;
   QAction* Study1;
+  QAction* SpacedFields1;  // View > Поля параметров без наложения
   QAction* StopCalculate1;
   QLabel* lbStatus;
   QProgressBar* prProgress;
@@ -270,7 +256,6 @@ class fmMain : public QMainWindow {
   // The building of the form and the reading of its fields (fmmain_form.cc).
   void BuildMenu();
   QWidget* BuildPanel();
-  QWidget* BuildParamPage();
   QWidget* BuildResultPage();
   QWidget* BuildDrawingPage();
   QWidget* BuildDrawSetPage();

@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -39,6 +41,8 @@
 #include "ui/noisepage.h"
 #include "ui/problempage.h"
 #include "ui/fmabout.h"
+#include "ui/form_tools.h"
+#include "ui/parampage.h"
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
 #include "ui/pictures.h"
@@ -47,34 +51,6 @@
 
 namespace solva {
 namespace {
-
-// The rows of the parameters page: label, caption, field, field top, and the
-// default text of the fields that are not parameters of the calculation (the
-// parameters' defaults come from the parameter table).
-struct ParamFieldRow {
-  const char* label;
-  const char* caption;
-  const char* field;
-  int top;
-  const char* text;
-};
-
-const ParamFieldRow kParamRows[] = {
-    {"lbLimUp", "Нижний предел интегрирования                               a=", "meLimUp", 16, nullptr},
-    {"lbLimDn", "Верхний предел интегрирования                               b=", "meLimDn", 32, nullptr},
-    {"lbLimLf", "Левая граница                                                             c=", "meLimLf", 56, nullptr},
-    {"lbLimRt", "Правая граница                                                           d=", "meLimRt", 72, nullptr},
-    {"lbScoInt", "Число точек дискретизации интеграла                    n=", "meScoInt", 96, nullptr},
-    {"lbScoRig", "Число точек дискретизации правой части               m=", "meScoRig", 120, nullptr},
-    {"lbEpsRig", "Погрешность задания правой части                        de=", "meEpsRig", 144, nullptr},
-    {"lbEpsOpr", "Погрешность задания оператора                              h=", "meEpsOpr", 160, nullptr},
-    {"lbBegPar", "Начальное значение параметра регуляризации     al=", "meBegPar", 184, nullptr},
-    {"lbScoItr", "Максимум итераций в методе хорд                     imax=", "meScoItr", 208, nullptr},
-    {"lbRejim", "Режим поиска                                                           C1=", "meRejim", 232, nullptr},
-    {"lbNevArg", "Точность минимума невязки по аргументу", "meNevArg", 256, "0.0"},
-    {"lbNevFun", "Точность минимума невязки по функции", "meNevFun", 280, "0.0"},
-    {"lbBegArg", "Начальное приближение аргументу", "meBegArg", 304, "0.0"},
-};
 
 // The rows of the drawing-settings group: caption, top, left and right field
 // with the default texts of the fields that are not drawing settings.
@@ -114,110 +90,7 @@ const CheckRow kCheckRows[] = {
     {"cbClipGa", 200, 120, "Вписывать график решения"},
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
-// A caption padded with a run of blanks so that, in the form's original
-// font, the symbol at its end stands just before the field on its right.
-// Other fonts give blanks and letters other widths, so the caption is drawn
-// in two parts instead: the words at the left edge and the symbol at the
-// right edge of the label, which ends where the blanks were meant to end.
-// text() stays the caption exactly as written.
-class PaddedCaption : public QLabel {
- public:
-  PaddedCaption(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
-    const qsizetype run = caption.lastIndexOf(QStringLiteral("  "));
-    qsizetype start = run;
-    while (start > 0 && caption[start - 1] == QLatin1Char(' ')) --start;
-    words_ = caption.left(start);
-    symbol_ = caption.mid(run + 2).trimmed();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter, palette(),
-                          isEnabled(), words_, foregroundRole());
-    style()->drawItemText(&painter, rect(), Qt::AlignRight | Qt::AlignVCenter, palette(),
-                          isEnabled(), symbol_, foregroundRole());
-  }
-
- private:
-  QString words_;
-  QString symbol_;
-};
-
-// The width a caption needs: a padded caption its words, one blank and its
-// symbol; any other its whole text.
-int CaptionWidth(const QFontMetrics& metrics, const QString& caption) {
-  const qsizetype run = caption.lastIndexOf(QStringLiteral("  "));
-  if (run < 0) return metrics.horizontalAdvance(caption);
-  return metrics.horizontalAdvance(caption.left(run).trimmed() + QLatin1Char(' ') +
-                                   caption.mid(run).trimmed());
-}
-
-// A row caption from (left, top) to just before `right`.
-QLabel* MakeRowCaption(QWidget* parent, const char* name, const QString& caption, int left,
-                       int top, int right) {
-  if (!caption.contains(QStringLiteral("  "))) return MakeLabel(parent, name, caption, left, top);
-  auto* label = new PaddedCaption(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(left, top, right - left, label->sizeHint().height());
-  return label;
-}
-
-// The text a field opens with: the parameter table's default for the
-// parameters and drawing settings, `own` for the window's other fields.
-QString DefaultFieldText(const char* control, const char* own) {
-  for (const auto& row : kProblemTextRows)
-    if (std::strcmp(row.control, control) == 0) return QString::fromStdString(row.DefaultValue());
-  for (const auto& row : kDrawTextRows)
-    if (std::strcmp(row.control, control) == 0) return QString::fromStdString(row.DefaultValue());
-  return QString::fromUtf8(own);
-}
-
-bool DefaultChecked(const char* control) {
-  for (const auto& row : kDrawFlagRows)
-    if (std::strcmp(row.control, control) == 0) return row.DefaultValue();
-  return true;
-}
-
-QLineEdit* MakeField(QWidget* parent, const char* name, const QString& text, QRect place) {
-  auto* field = new QLineEdit(text, parent);
-  field->setObjectName(name);
-  field->setGeometry(place);
-  return field;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QIcon& icon, QRect place) {
-  auto* button = new QPushButton(icon, caption, parent);
-  button->setObjectName(name);
-  button->setIconSize(QSize(16, 16));
-  button->setGeometry(place);
-  return button;
-}
-
 std::string Std(const QLineEdit* field) { return field->text().toStdString(); }
-
-void MarkPartlyRead(QLineEdit* field) {
-  const RealReading r = ReadRealText(field->text().toStdString());
-  if (r.whole) {
-    field->setStyleSheet(QString());
-    field->setToolTip(field->property("about").toString());
-    field->setProperty("partlyRead", false);
-    return;
-  }
-  field->setStyleSheet(QStringLiteral("QLineEdit { background: #ffe4b5; }"));
-  field->setToolTip(QStringLiteral("используется значение ") + QString::fromStdString(r.shown));
-  field->setProperty("partlyRead", true);
-}
-
 
 }  // namespace
 
@@ -255,7 +128,14 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   row->setSpacing(0);
   pcPage = new QTabWidget(central);
   pcPage->setObjectName("pcPage");
-  pcPage->addTab(BuildParamPage(), QStringLiteral("  Параметры уравнения  "));
+  tsParamSet = new ParamPage(this);
+  tsParamSet->setSpacedFields(
+      QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).value("spacedFields", false).toBool());
+  {
+    const QSignalBlocker quiet(SpacedFields1);
+    SpacedFields1->setChecked(tsParamSet->spacedFields());
+  }
+  pcPage->addTab(tsParamSet, QStringLiteral("  Параметры уравнения  "));
   pcPage->addTab(BuildResultPage(), QStringLiteral("   Отчет  "));
   pcPage->addTab(BuildDrawingPage(), QStringLiteral("  График   "));
   pcPage->addTab(BuildDrawSetPage(), QStringLiteral("  Графические параметры  "));
@@ -266,7 +146,7 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   tsProblem = new ProblemPage(this);
   pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
   connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
-  connect(meScoInt, &QLineEdit::textChanged, this, &fmMain::ShowGreyedValues);
+  connect(tsParamSet, &ParamPage::sizeChanged, this, &fmMain::ShowGreyedValues);
   // The tabs of all seven pages would make the window wider than a small
   // screen: the tab bar scrolls when the window is narrow.
   pcPage->setUsesScrollButtons(true);
@@ -383,6 +263,16 @@ void fmMain::BuildMenu() {
   addItem(view, "ViewResult1", "View Result", &fmMain::ViewResult1Click);
   addItem(view, "DrawingGraphics1", "Drawing Graphics", &fmMain::DrawingGraphics1Click);
   addItem(view, "DrawingSettings1", "Drawing Settings", &fmMain::DrawingSettings1Click);
+  // The rows of the initial parameters evenly spaced instead of where the
+  // form places them (overlapping); off unless the user turned it on.
+  view->addSeparator();
+  SpacedFields1 = view->addAction(tr("Поля параметров без наложения"));
+  SpacedFields1->setObjectName("SpacedFields1");
+  SpacedFields1->setCheckable(true);
+  connect(SpacedFields1, &QAction::toggled, this, [this](bool spaced) {
+    tsParamSet->setSpacedFields(spaced);
+    QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).setValue("spacedFields", spaced);
+  });
 
   QMenu* run = addMenu("Run1", "Run");
   StartCalculate1 = addItem(run, "StartCalculate1", "Start Calculate", &fmMain::bbCalculClick);
@@ -433,69 +323,6 @@ QWidget* fmMain::BuildPanel() {
                       QRect(16, 256, 161, 41));
   bbStop->setVisible(false);
   return pnPanel;
-}
-
-QWidget* fmMain::BuildParamPage() {
-  tsParamSet = new QWidget(this);
-  tsParamSet->setObjectName("tsParamSet");
-  auto* column = new QVBoxLayout(tsParamSet);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-
-  auto* gbListSet = new QGroupBox(QStringLiteral("Списки выбора"), tsParamSet);
-  gbListSet->setObjectName("gbListSet");
-  gbListSet->setFixedHeight(73);
-  // The lists stand at 128 unless a caption needs more room in this font.
-  const QString methodCaption = QStringLiteral("Метод регуляризации");
-  const QString equatCaption = QStringLiteral("Точное решение    z(s)=");
-  const int listLeft = std::max({128, 8 + CaptionWidth(fontMetrics(), methodCaption) + 6,
-                                 8 + CaptionWidth(fontMetrics(), equatCaption) + 6});
-  MakeLabel(gbListSet, "lbMethod", methodCaption, 8, 20);
-  cbMethod = new QComboBox(gbListSet);
-  cbMethod->setObjectName("cbMethod");
-  cbMethod->setGeometry(listLeft, 16, 273, 21);
-  cbMethod->setMaxVisibleItems(16);
-  cbMethod->addItem(QStringLiteral("Уравнение Эйлера"));
-  cbMethod->addItem(QStringLiteral("Сопряжённые градиенты"));
-  MakeRowCaption(gbListSet, "lbEquatS", equatCaption, 8, 44, listLeft - 3);
-  cbEquatS = new QComboBox(gbListSet);
-  cbEquatS->setObjectName("cbEquatS");
-  cbEquatS->setGeometry(listLeft, 40, 273, 21);
-  gbListSet->setMinimumWidth(listLeft + 273 + 8);
-  cbEquatS->setMaxVisibleItems(16);
-  for (const char* text : kExactSolutionTexts) cbEquatS->addItem(QString::fromUtf8(text));
-  column->addWidget(gbListSet);
-
-  auto* gbBegPar = new QGroupBox(QStringLiteral("Начальные параметры"), tsParamSet);
-  gbBegPar->setObjectName("gbBegPar");
-  // The fields stand at 280 unless a caption needs more room in this font.
-  int fieldLeft = 280;
-  for (const ParamFieldRow& r : kParamRows) {
-    fieldLeft = std::max(fieldLeft, 8 + CaptionWidth(fontMetrics(), QString::fromUtf8(r.caption)) + 6);
-  }
-  for (const ParamFieldRow& r : kParamRows) {
-    MakeRowCaption(gbBegPar, r.label, QString::fromUtf8(r.caption), 8, r.top + 4, fieldLeft - 3);
-    MakeField(gbBegPar, r.field, DefaultFieldText(r.field, r.text), QRect(fieldLeft, r.top, 121, 21));
-  }
-  gbBegPar->setMinimumSize(fieldLeft + 121 + 8, 304 + 21 + 8);
-  column->addWidget(gbBegPar, 1);
-
-  auto field = [this](const char* name) { return tsParamSet->findChild<QLineEdit*>(name); };
-  meLimUp = field("meLimUp");
-  meLimDn = field("meLimDn");
-  meLimLf = field("meLimLf");
-  meLimRt = field("meLimRt");
-  meScoInt = field("meScoInt");
-  meScoRig = field("meScoRig");
-  meEpsRig = field("meEpsRig");
-  meEpsOpr = field("meEpsOpr");
-  meBegPar = field("meBegPar");
-  meScoItr = field("meScoItr");
-  meRejim = field("meRejim");
-  meNevArg = field("meNevArg");
-  meNevFun = field("meNevFun");
-  meBegArg = field("meBegArg");
-  return tsParamSet;
 }
 
 QWidget* fmMain::BuildResultPage() {
@@ -605,8 +432,6 @@ QWidget* fmMain::BuildDrawSetPage() {
 
 void fmMain::FormCreate() {
   // Runs before the change handlers are connected, so it hides nothing.
-  cbMethod->setCurrentIndex(0);
-  cbEquatS->setCurrentIndex(0);
   pcPage->setCurrentWidget(tsParamSet);
   SetPlotShown(false);
 }
@@ -620,20 +445,7 @@ void fmMain::ConnectSignals() {
   connect(bbDrawSet, &QPushButton::clicked, this, &fmMain::DrawingSettings1Click);
 
   // Any change of a parameter hides the plot button.
-  for (QLineEdit* field : tsParamSet->findChildren<QLineEdit*>())
-    connect(field, &QLineEdit::textChanged, this, &fmMain::meLimUpChange);
-
-  // A parameter text that is read only in part is marked as it is typed,
-  // with the value that the calculation will use.
-  // (The study page's texts are read strictly, refused when not whole.)
-  for (const auto& row : kProblemTextRows) {
-    QLineEdit* field = tsParamSet->findChild<QLineEdit*>(row.control);
-    if (field == nullptr) continue;  // a parameter the window has no field for yet
-    connect(field, &QLineEdit::textChanged, this, [field] { MarkPartlyRead(field); });
-  }
-  for (QComboBox* list : {cbMethod, cbEquatS}) {
-    connect(list, &QComboBox::currentIndexChanged, this, &fmMain::meLimUpChange);
-  }
+  connect(tsParamSet, &ParamPage::changed, this, &fmMain::meLimUpChange);
 
   connect(pbDrawArea, &PaintBox::paintRequested, this,
           [this] { pbDrawAreaPaint(DrawReason::kAreaPaint); });
@@ -683,6 +495,7 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
   };
   // The problem first: the list of exact solutions is the problem's.
   const QJsonValue problem = fields.value(QStringLiteral("cbProblem"));
+  QComboBox* cbEquatS = tsParamSet->solutionList();
   int solutions = cbEquatS->count();
   if (problem.isDouble()) {
     const int k = problem.toInt(-1);
@@ -729,8 +542,7 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
 }
 
 void fmMain::RestoreDefaults() {
-  for (const ParamFieldRow& r : kParamRows)
-    findChild<QLineEdit*>(r.field)->setText(DefaultFieldText(r.field, r.text));
+  tsParamSet->RestoreDefaults();
   for (const SettingsRow& r : kSettingsRows) {
     if (std::string(r.left) == "meWkSizeX") continue;
     findChild<QLineEdit*>(r.left)->setText(DefaultFieldText(r.left, r.leftText));
@@ -739,8 +551,6 @@ void fmMain::RestoreDefaults() {
   for (const CheckRow& r : kCheckRows) findChild<QCheckBox*>(r.name)->setChecked(DefaultChecked(r.name));
   tsProblem->choose("model");
   for (QLineEdit* e : tsProblem->findChildren<QLineEdit*>()) e->clear();
-  cbMethod->setCurrentIndex(0);
-  cbEquatS->setCurrentIndex(0);
   tsNoise->RestoreDefaults();
   StudyPage fresh;
   ApplyFields([&fresh] {
@@ -752,35 +562,11 @@ void fmMain::RestoreDefaults() {
 }
 
 ParamTexts fmMain::ReadParamTexts() const {
-  ParamTexts t;
-  // The fields of the parameters page; a parameter without a field there
-  // (the study's) keeps its default, which leaves that part off.
-  for (const auto& row : kProblemTextRows) {
-    if (const QLineEdit* field = tsParamSet->findChild<QLineEdit*>(row.control))
-      t.*row.member = Std(field);
-  }
-  for (const auto& row : kProblemChoiceRows)
-    t.*row.member = tsParamSet->findChild<QComboBox*>(row.control)->currentIndex();
+  // The problem page's choice (and its own texts) over the parameters page.
+  ParamTexts t = tsParamSet->ReadParamTexts(tsProblem->kind());
+  tsProblem->apply(t);
   // The study page's noise applies to every calculation; its sweep only to
   // the study, which the page runs itself.
-  // The problem page's choice; a square problem's m follows n. A disabled
-  // field does not apply to the problem: the run gets its default text, so
-  // that whatever it holds is never read, let alone refused.
-  tsProblem->apply(t);
-  const ProblemUses& uses = tsProblem->kind().uses;
-  const ParamTexts defaults;
-  if (!uses.limits) {
-    t.a = defaults.a;
-    t.b = defaults.b;
-    t.c = defaults.c;
-    t.d = defaults.d;
-  }
-  if (!uses.sizes) {
-    t.n = defaults.n;
-    t.m = defaults.m;
-  }
-  if (uses.mFollowsN) t.m = t.n;
-  if (!uses.exactChoice) t.equation = defaults.equation;
   const StudyPageSettings study = ReadStudySettings();
   if (!study.noiseSeed.empty()) {
     t.noiseSeed = study.noiseSeed;

@@ -39,6 +39,7 @@
 #include "ui/calcrun.h"
 #include "ui/noisepage.h"
 #include "ui/paintbox.h"
+#include "ui/parampage.h"
 #include "ui/problempage.h"
 #include "ui/session.h"
 #include "ui/window_messages.h"
@@ -129,7 +130,7 @@ void fmMain::WatchChanges() {
   // problem, noise, study and drawing settings. The size fields follow the
   // drawing area and are not settings.
   const auto changed = [this] { SetUnsaved(true); };
-  for (QWidget* page : {tsParamSet, tsDrawSet, static_cast<QWidget*>(tsStudy),
+  for (QWidget* page : {static_cast<QWidget*>(tsParamSet), tsDrawSet, static_cast<QWidget*>(tsStudy),
                         static_cast<QWidget*>(tsProblem)}) {
     for (QLineEdit* field : page->findChildren<QLineEdit*>())
       if (field != meWkSizeX && field != meWkSizeY) connect(field, &QLineEdit::textChanged, this, changed);

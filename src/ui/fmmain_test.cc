@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ class FmMainTest : public QObject {
 
   void startState();
   void labelsEndBeforeTheirFields();
+  void spacedFieldsOption();
   void startTexts_data();
   void startTexts();
   void navigation_data();
@@ -101,6 +103,8 @@ void FmMainTest::initTestCase() {
   QVERIFY(QDir::setCurrent(dir_.path()));
   // The window remembers its size and files: not in the user's settings.
   QStandardPaths::setTestModeEnabled(true);
+  // The options start as the program's defaults.
+  QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).remove("spacedFields");
 }
 
 void FmMainTest::init() {
@@ -152,6 +156,81 @@ int RightmostInk(QWidget* widget) {
     }
   }
   return -1;
+}
+
+void FmMainTest::spacedFieldsOption() {
+  // The fields of the parameters page in the page's coordinates.
+  const auto fieldPlaces = [](const fmMain& w) {
+    const QWidget* page = Find<QWidget>(w, "tsParamSet");
+    QList<QRect> places;
+    for (const QWidget* field : page->findChildren<QWidget*>()) {
+      if (qobject_cast<const QLineEdit*>(field) == nullptr &&
+          qobject_cast<const QComboBox*>(field) == nullptr)
+        continue;
+      if (qobject_cast<const QComboBox*>(field->parentWidget()) != nullptr) continue;
+      places << QRect(field->mapTo(page, QPoint(0, 0)), field->size());
+    }
+    return places;
+  };
+  const int kTops[] = {16, 32, 56, 72, 96, 120, 144, 160, 184, 208, 232, 256, 280, 304};
+  const char* kFields[] = {"meLimUp", "meLimDn", "meLimLf", "meLimRt", "meScoInt", "meScoRig", "meEpsRig",
+                           "meEpsOpr", "meBegPar", "meScoItr", "meRejim", "meNevArg", "meNevFun", "meBegArg"};
+  const auto isSpecified = [&](const fmMain& w) {
+    for (int i = 0; i < 14; ++i) {
+      const QLineEdit* field = Find<QLineEdit>(w, kFields[i]);
+      if (field->y() != kTops[i] || field->height() != 21 || field->x() != Find<QLineEdit>(w, "meLimUp")->x())
+        return false;
+    }
+    return true;
+  };
+  ShowWindow();
+  fmMain& w = *window_;
+  QAction* spaced = Action("SpacedFields1");
+  QVERIFY(spaced && spaced->isCheckable());
+  QCOMPARE(spaced->text(), QString("Поля параметров без наложения"));
+  // Off by default: the fields stand where the form places them, a/b, c/d
+  // and de/h overlapping.
+  QVERIFY(!spaced->isChecked());
+  QVERIFY(isSpecified(w));
+  QVERIFY(Find<QLineEdit>(w, "meLimUp")->geometry().intersects(Find<QLineEdit>(w, "meLimDn")->geometry()));
+  const int groupHeight = Find<QWidget>(w, "gbBegPar")->minimumHeight();
+
+  // On: no two fields intersect, every field within its grown group, the
+  // captions beside their fields, the lists where they were.
+  const QList<QRect> before = fieldPlaces(w);
+  spaced->trigger();
+  QApplication::processEvents();
+  const QList<QRect> after = fieldPlaces(w);
+  QCOMPARE(after.size(), 16);
+  for (int i = 0; i < after.size(); ++i)
+    for (int j = i + 1; j < after.size(); ++j)
+      QVERIFY2(!after[i].intersects(after[j]), qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+  const QWidget* group = Find<QWidget>(w, "gbBegPar");
+  QVERIFY(group->minimumHeight() > groupHeight);
+  for (const char* name : kFields) {
+    const QLineEdit* field = Find<QLineEdit>(w, name);
+    QVERIFY2(group->rect().contains(field->geometry()), name);
+    const QLabel* caption = Find<QLabel>(w, qPrintable(QString(name).replace(0, 2, "lb")));
+    QCOMPARE(caption->y(), field->y() + 4);
+  }
+  QCOMPARE(Find<QComboBox>(w, "cbMethod")->geometry(), QRect(Find<QComboBox>(w, "cbMethod")->x(), 16, 273, 21));
+  QVERIFY(before != after);
+
+  // Remembered: the next window opens with it; turned off, the form's places.
+  {
+    fmMain second;
+    QVERIFY(Find<QAction>(second, "SpacedFields1")->isChecked());
+    QVERIFY(!isSpecified(second));
+    Find<QAction>(second, "SpacedFields1")->trigger();
+    QVERIFY(isSpecified(second));
+  }
+  QVERIFY(spaced->isChecked());
+  spaced->trigger();
+  QVERIFY(isSpecified(w));
+  QCOMPARE(fieldPlaces(w), before);
+  QCOMPARE(Find<QWidget>(w, "gbBegPar")->minimumHeight(), groupHeight);
+  fmMain third;
+  QVERIFY(!Find<QAction>(third, "SpacedFields1")->isChecked());
 }
 
 void FmMainTest::labelsEndBeforeTheirFields() {
