@@ -29,6 +29,9 @@
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
 #include "ui/parampage.h"
+#include "ui/drawsetpage.h"
+#include "ui/plotpage.h"
+#include "ui/reportpage.h"
 #include "ui/secondary.h"
 
 namespace solva {
@@ -41,15 +44,9 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
 void fmMain::setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
 
-QSize fmMain::DrawAreaSize() const {
-  // The page widget only lays out the area while it is shown; the pages of
-  // the page control all share the size of the current one.
-  if (pbDrawArea->isVisible()) return pbDrawArea->size();
-  return pcPage->currentWidget()->size();
-}
-
 void fmMain::SetPlotShown(bool shown) {
   plotShown_ = shown;
+  tsDrawing->setCurvesShown(shown);
   bbBuildGrf->setVisible(shown);
 }
 
@@ -120,15 +117,12 @@ void fmMain::FinishCalculation() {
   ShowGreyedValues();
   SetPlotShown(!changedDuringRun_);
 
-  QStringList lines;
-  lines.reserve(static_cast<qsizetype>(state_.report.size()));
-  for (const std::string& line : state_.report) lines << Utf8(line);
-  mmOtchet->setPlainText(lines.join(QLatin1Char('\n')));
+  tsResult->ShowReport(state_.report);
 
   QString status = QStringLiteral("Расчёт занял %1 с").arg(Seconds(ms));
   if (!fault) status += QStringLiteral(". ") + Utf8(IerrText(state_.vars.IERR));
   lbStatus->setText(status);
-  pbDrawArea->update();
+  tsDrawing->refresh();
   // A study belongs to the calculation it was made of.
   study_.reset();
   tsStudy->ShowStudy(nullptr, SolutionsFromState(state_));
@@ -241,7 +235,7 @@ void fmMain::closeEvent(QCloseEvent* event) {
 
 void fmMain::bbBuildGrfClick() {
   pcPage->setCurrentWidget(tsDrawing);
-  pbDrawAreaPaint(DrawReason::kExplicit);
+  drawPlot();
 }
 
 void fmMain::ParameterSettings1Click() { pcPage->setCurrentWidget(tsParamSet); }
@@ -258,52 +252,9 @@ void fmMain::About1Click() { ShowToFront(about); }
 void fmMain::Autor1Click() { ShowToFront(autor); }
 void fmMain::Quit1Click() { close(); }
 
-void fmMain::pbDrawAreaPaint(DrawReason reason) {
-  QSize size = DrawAreaSize().expandedTo(QSize(1, 1));
-  QImage& image = pbDrawArea->image();
-  if (image.size() != size) {
-    // White until a drawing gets further than its settings.
-    image = QImage(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-  }
+void fmMain::drawPlot() { tsDrawing->draw(PlotPage::DrawReason::kExplicit); }
 
-  QString error;
-  {
-    QImageCanvas canvas(image);
-    try {
-      PaintPlot(canvas, ReadDrawSettingsTexts(), ReadDrawFlags(), plotShown_,
-                state_.curves, geom_);
-    } catch (const CalcError& e) {
-      error = Utf8(e.what());
-    }
-  }
-
-  // The measured size, also after an error. Only a real change is written:
-  // a field's repaint may paint the window beneath it again.
-  QString width = Utf8(IntToStr(geom_.PW));
-  QString height = Utf8(IntToStr(geom_.PH));
-  if (meWkSizeX->text() != width) meWkSizeX->setText(width);
-  if (meWkSizeY->text() != height) meWkSizeY->setText(height);
-
-  if (reason == DrawReason::kExplicit) pbDrawArea->showImage();
-  if (error.isEmpty()) {
-    lastDrawError_.clear();
-  } else {
-    DrawingFailed(error, reason);
-  }
-}
-
-void fmMain::DrawingFailed(const QString& message, DrawReason reason) {
-  if (reason == DrawReason::kExplicit) {
-    lastDrawError_ = message;
-    reportError_(message);
-    return;
-  }
-  if (message == lastDrawError_) return;
-  lastDrawError_ = message;
-  // A modal box must not open inside a paint event: show it right after.
-  QTimer::singleShot(0, this, [this, message] { reportError_(message); });
-}
+const PlotGeometry& fmMain::plotGeometry() const { return tsDrawing->geometry(); }
 
 void fmMain::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
@@ -314,7 +265,7 @@ void fmMain::paintEvent(QPaintEvent* event) {
   // partial paints are left out.
   const QRect whole = centralWidget()->geometry();
   if (event->region().intersected(whole) == QRegion(whole)) {
-    pbDrawAreaPaint(DrawReason::kWindowPaint);
+    tsDrawing->draw(PlotPage::DrawReason::kWindowPaint);
   }
 }
 

@@ -34,6 +34,9 @@ namespace solva {
 
 class NoisePage;
 class ParamPage;
+class PlotPage;
+class ReportPage;
+class DrawSetPage;
 class PaintBox;
 class ProblemPage;
 class fmAbout;
@@ -90,16 +93,20 @@ class fmMain : public QMainWindow {
   // (every error reported, the page left as it is).
   void startCalculation() { bbCalculClick(); }
   void buildPlot() { bbBuildGrfClick(); }
-  void drawPlot() { pbDrawAreaPaint(DrawReason::kExplicit); }
+  void drawPlot();
   // Whether the plot shows the curves of the last calculation (the plot
   // button is shown exactly then), and the plot's geometry as last drawn.
   bool plotShown() const { return plotShown_; }
-  const PlotGeometry& plotGeometry() const { return geom_; }
+  const PlotGeometry& plotGeometry() const;
   // The parameters as the next calculation reads them.
   ParamTexts paramTexts() const { return ReadParamTexts(); }
   // The fields a session stores, by their controls' names.
   QJsonObject sessionFields() const { return CollectFields(); }
-  // The added pages.
+  // The pages.
+  ParamPage* paramPage() const { return tsParamSet; }
+  ReportPage* reportPage() const { return tsResult; }
+  PlotPage* plotPage() const { return tsDrawing; }
+  DrawSetPage* drawSetPage() const { return tsDrawSet; }
   StudyPage* studyPage() const { return tsStudy; }
   NoisePage* noisePage() const { return tsNoise; }
   ProblemPage* problemPage() const { return tsProblem; }
@@ -203,46 +210,18 @@ class fmMain : public QMainWindow {
   // The fields as the window opens (what Сбросить параметры brings back).
   QJsonObject defaultFields_;
 
-  // Why the plot is drawn: an explicit drawing (a click into the area or the
-  // plot command) reports every error; a paint reports an error only when it
-  // differs from the last one reported (see pbDrawAreaPaint).
-  enum class DrawReason { kAreaPaint, kWindowPaint, kExplicit };
-  void pbDrawAreaPaint(DrawReason reason);
-
   // Controls (owned by the window through Qt's parent chain).
   QTabWidget* pcPage;
   ParamPage* tsParamSet;
-  QWidget* tsResult;
-  QWidget* tsDrawing;
-  QWidget* tsDrawSet;
+  ReportPage* tsResult;
+  PlotPage* tsDrawing;
+  DrawSetPage* tsDrawSet;
   QWidget* pnPanel;
   QPushButton* bbCalcul;
   QPushButton* bbBuildGrf;
   QPushButton* bbParamSet;
   QPushButton* bbDrawSet;
   QPushButton* bbResult;
-  QPlainTextEdit* mmOtchet;
-  PaintBox* pbDrawArea;
-  QLineEdit* edSrXb;
-  QLineEdit* edSrXe;
-  QLineEdit* edSrYb;
-  QLineEdit* edSrYe;
-  QLineEdit* edSrXc;
-  QLineEdit* edSrYc;
-  QLineEdit* edSrXs;
-  QLineEdit* edSrYs;
-  QLineEdit* edSgXs;
-  QLineEdit* edSgYs;
-  QLineEdit* meWkSizeX;
-  QLineEdit* meWkSizeY;
-  QCheckBox* cbDrBig;
-  QCheckBox* cbDrSmall;
-  QCheckBox* cbDrAxis;
-  QCheckBox* cbDrNumb;
-  QCheckBox* cbDrExact;
-  QCheckBox* cbDrApprox;
-  QCheckBox* cbDrGauss;
-  QCheckBox* cbClipGa;
   fmAbout* about;
   fmAutor* autor;
   QPushButton* bbStop;
@@ -256,17 +235,10 @@ class fmMain : public QMainWindow {
   // The building of the form and the reading of its fields (fmmain_form.cc).
   void BuildMenu();
   QWidget* BuildPanel();
-  QWidget* BuildResultPage();
-  QWidget* BuildDrawingPage();
-  QWidget* BuildDrawSetPage();
   void FormCreate();
   void ConnectSignals();
 
   ParamTexts ReadParamTexts() const;
-  DrawSettingsTexts ReadDrawSettingsTexts() const;
-  DrawFlags ReadDrawFlags() const;
-  QSize DrawAreaSize() const;
-  void DrawingFailed(const QString& message, DrawReason reason);
   // Whether the plot shows the curves of the last calculation: set by a
   // calculation, cleared by any change of a parameter. The plot button is
   // shown exactly when it is set.
@@ -286,7 +258,6 @@ class fmMain : public QMainWindow {
   bool changedDuringRun_ = false;
 
   CalcState state_;
-  PlotGeometry geom_;
 
   // The study page and what belongs to it.
   StudyPage* tsStudy = nullptr;
@@ -326,10 +297,6 @@ class fmMain : public QMainWindow {
   Asker ask_;
   bool unsaved_ = false;
   QWidget* pageBeforeRun_ = nullptr;
-  // The message of the last drawing error reported; a paint that fails with
-  // the same message stays silent, so that closing the error box (which may
-  // repaint the window) does not raise the box again.
-  QString lastDrawError_;
 };
 
 }  // namespace solva

@@ -43,6 +43,9 @@
 #include "ui/fmabout.h"
 #include "ui/form_tools.h"
 #include "ui/parampage.h"
+#include "ui/drawsetpage.h"
+#include "ui/plotpage.h"
+#include "ui/reportpage.h"
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
 #include "ui/pictures.h"
@@ -51,44 +54,6 @@
 
 namespace solva {
 namespace {
-
-// The rows of the drawing-settings group: caption, top, left and right field
-// with the default texts of the fields that are not drawing settings.
-struct SettingsRow {
-  const char* caption;
-  int top;
-  const char* left;
-  const char* leftText;
-  const char* right;
-  const char* rightText;
-};
-
-const SettingsRow kSettingsRows[] = {
-    {"Диапазон оси абсцисс", 24, "edSrXb", nullptr, "edSrXe", nullptr},
-    {"Диапазон оси ординат", 56, "edSrYb", nullptr, "edSrYe", nullptr},
-    {"Центр системы координат", 88, "edSrXc", nullptr, "edSrYc", nullptr},
-    {"Шаг числовых значений", 120, "edSrXs", nullptr, "edSrYs", nullptr},
-    {"Количество сегментов подсетки", 152, "edSgXs", nullptr, "edSgYs", nullptr},
-    {"Размеры графич. области (pix)", 184, "meWkSizeX", "408", "meWkSizeY", "408"},
-};
-
-struct CheckRow {
-  const char* name;
-  int left;
-  int top;
-  const char* caption;
-};
-
-const CheckRow kCheckRows[] = {
-    {"cbDrBig", 16, 24, "Крупная сетка"},
-    {"cbDrSmall", 16, 56, "Мелкая сетка"},
-    {"cbDrAxis", 16, 88, "Оси координат"},
-    {"cbDrNumb", 16, 120, "Числовые значения"},
-    {"cbDrExact", 200, 24, "Точное решение"},
-    {"cbDrApprox", 200, 56, "Полученное решение"},
-    {"cbDrGauss", 200, 88, "Решение по Гауссу"},
-    {"cbClipGa", 200, 120, "Вписывать график решения"},
-};
 
 std::string Std(const QLineEdit* field) { return field->text().toStdString(); }
 
@@ -136,9 +101,15 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
     SpacedFields1->setChecked(tsParamSet->spacedFields());
   }
   pcPage->addTab(tsParamSet, QStringLiteral("  Параметры уравнения  "));
-  pcPage->addTab(BuildResultPage(), QStringLiteral("   Отчет  "));
-  pcPage->addTab(BuildDrawingPage(), QStringLiteral("  График   "));
-  pcPage->addTab(BuildDrawSetPage(), QStringLiteral("  Графические параметры  "));
+  tsResult = new ReportPage(this);
+  pcPage->addTab(tsResult, QStringLiteral("   Отчет  "));
+  tsDrawSet = new DrawSetPage(this);
+  tsDrawing = new PlotPage(tsDrawSet, this);
+  tsDrawing->setCurves(&state_.curves);
+  tsDrawing->setErrorReporter([this](const QString& message) { reportError_(message); });
+  tsDrawing->setHiddenSize([this] { return pcPage->currentWidget()->size(); });
+  pcPage->addTab(tsDrawing, QStringLiteral("  График   "));
+  pcPage->addTab(tsDrawSet, QStringLiteral("  Графические параметры  "));
   tsStudy = new StudyPage(this);
   pcPage->addTab(tsStudy, QStringLiteral("  Исследование  "));
   tsNoise = new NoisePage(this);
@@ -325,111 +296,6 @@ QWidget* fmMain::BuildPanel() {
   return pnPanel;
 }
 
-QWidget* fmMain::BuildResultPage() {
-  tsResult = new QWidget(this);
-  tsResult->setObjectName("tsResult");
-  auto* page = new QVBoxLayout(tsResult);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* gbOtchet = new QGroupBox(QStringLiteral("Результаты работы программы"), tsResult);
-  gbOtchet->setObjectName("gbOtchet");
-  page->addWidget(gbOtchet);
-  auto* inside = new QVBoxLayout(gbOtchet);
-  inside->setContentsMargins(2, 2, 2, 2);
-  mmOtchet = new QPlainTextEdit;
-  mmOtchet->setObjectName("mmOtchet");
-  mmOtchet->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mmOtchet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  mmOtchet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // A fixed-width font, so that the value blocks of the report stand in columns.
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(12);
-  mmOtchet->setFont(fixed);
-  inside->addWidget(mmOtchet);
-  return tsResult;
-}
-
-QWidget* fmMain::BuildDrawingPage() {
-  tsDrawing = new QWidget(this);
-  tsDrawing->setObjectName("tsDrawing");
-  auto* page = new QVBoxLayout(tsDrawing);
-  page->setContentsMargins(0, 0, 0, 0);
-  pbDrawArea = new PaintBox;
-  pbDrawArea->setObjectName("pbDrawArea");
-  page->addWidget(pbDrawArea);
-  return tsDrawing;
-}
-
-QWidget* fmMain::BuildDrawSetPage() {
-  tsDrawSet = new QWidget(this);
-  tsDrawSet->setObjectName("tsDrawSet");
-
-  auto* gbDrParam = new QGroupBox(QStringLiteral("Графическая область"), tsDrawSet);
-  gbDrParam->setObjectName("gbDrParam");
-  // The fields stand at 200 and 296 unless a caption needs more room.
-  int leftField = 200;
-  for (const SettingsRow& r : kSettingsRows) {
-    leftField = std::max(leftField, 16 + CaptionWidth(fontMetrics(), QString::fromUtf8(r.caption)) + 6);
-  }
-  const int rightField = leftField + 96;
-  gbDrParam->setGeometry(8, 8, std::max(393, rightField + 81 + 16), 221);
-  int labelNumber = 1;
-  for (const SettingsRow& r : kSettingsRows) {
-    bool sizeRow = std::string(r.left) == "meWkSizeX";
-    std::string labelName = "Label" + std::to_string(labelNumber++);
-    // The captions stand at their fields' tops (the size row's four pixels
-    // lower); here they are as high as the field, the text centred beside it.
-    QLabel* label = MakeLabel(gbDrParam, labelName.c_str(), QString::fromUtf8(r.caption), 16,
-                              sizeRow ? r.top + 4 : r.top);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->resize(label->width(), sizeRow ? 21 - 8 : 21);
-    QLineEdit* left = MakeField(gbDrParam, r.left, DefaultFieldText(r.left, r.leftText),
-                                QRect(leftField, r.top, 81, 21));
-    QLineEdit* right = MakeField(gbDrParam, r.right, DefaultFieldText(r.right, r.rightText),
-                                 QRect(rightField, r.top, 81, 21));
-    if (sizeRow) {
-      left->setEnabled(false);
-      right->setEnabled(false);
-    }
-  }
-
-  auto* gbWhatDraw = new QGroupBox(QStringLiteral("Прорисовывать"), tsDrawSet);
-  gbWhatDraw->setObjectName("gbWhatDraw");
-  gbWhatDraw->setGeometry(8, 240, gbDrParam->width(), 161);
-  for (const CheckRow& r : kCheckRows) {
-    auto* box = new QCheckBox(QString::fromUtf8(r.caption), gbWhatDraw);
-    box->setObjectName(r.name);
-    box->move(r.left, r.top);
-    box->adjustSize();
-    box->setChecked(DefaultChecked(r.name));
-  }
-  MakeLabel(gbWhatDraw, "lbClipGa", QStringLiteral("методом Гаусса в окно"), 224, 136);
-  tsDrawSet->setMinimumSize(gbDrParam->geometry().right() + 8, gbWhatDraw->geometry().bottom() + 8);
-
-  auto edit = [this](const char* name) { return tsDrawSet->findChild<QLineEdit*>(name); };
-  auto check = [this](const char* name) { return tsDrawSet->findChild<QCheckBox*>(name); };
-  edSrXb = edit("edSrXb");
-  edSrXe = edit("edSrXe");
-  edSrYb = edit("edSrYb");
-  edSrYe = edit("edSrYe");
-  edSrXc = edit("edSrXc");
-  edSrYc = edit("edSrYc");
-  edSrXs = edit("edSrXs");
-  edSrYs = edit("edSrYs");
-  edSgXs = edit("edSgXs");
-  edSgYs = edit("edSgYs");
-  meWkSizeX = edit("meWkSizeX");
-  meWkSizeY = edit("meWkSizeY");
-  cbDrBig = check("cbDrBig");
-  cbDrSmall = check("cbDrSmall");
-  cbDrAxis = check("cbDrAxis");
-  cbDrNumb = check("cbDrNumb");
-  cbDrExact = check("cbDrExact");
-  cbDrApprox = check("cbDrApprox");
-  cbDrGauss = check("cbDrGauss");
-  cbClipGa = check("cbClipGa");
-  return tsDrawSet;
-}
-
 void fmMain::FormCreate() {
   // Runs before the change handlers are connected, so it hides nothing.
   pcPage->setCurrentWidget(tsParamSet);
@@ -447,21 +313,6 @@ void fmMain::ConnectSignals() {
   // Any change of a parameter hides the plot button.
   connect(tsParamSet, &ParamPage::changed, this, &fmMain::meLimUpChange);
 
-  connect(pbDrawArea, &PaintBox::paintRequested, this,
-          [this] { pbDrawAreaPaint(DrawReason::kAreaPaint); });
-  connect(pbDrawArea, &PaintBox::clicked, this,
-          [this] { pbDrawAreaPaint(DrawReason::kExplicit); });
-
-  // A changed drawing setting may cure or change a drawing error: the next
-  // paint reports it again.
-  for (const auto& row : kDrawTextRows) {
-    connect(findChild<QLineEdit*>(row.control), &QLineEdit::textChanged, this,
-            [this] { lastDrawError_.clear(); });
-  }
-  for (const auto& row : kDrawFlagRows) {
-    connect(findChild<QCheckBox*>(row.control), &QCheckBox::toggled, this,
-            [this] { lastDrawError_.clear(); });
-  }
 }
 
 QJsonObject fmMain::CollectFields() const {
@@ -474,7 +325,7 @@ QJsonObject fmMain::CollectFields() const {
   for (QWidget* page : pages) {
     for (const QLineEdit* field : page->findChildren<QLineEdit*>()) {
       // The size fields follow the drawing area; they are not settings.
-      if (field == meWkSizeX || field == meWkSizeY) continue;
+      if (tsDrawSet->isSizeField(field)) continue;
       fields[field->objectName()] = field->text();
     }
     for (const QCheckBox* box : page->findChildren<QCheckBox*>()) fields[box->objectName()] = box->isChecked();
@@ -527,7 +378,7 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
       if (apply) cbEquatS->setCurrentIndex(v.toInt());
       continue;
     }
-    if (auto* field = qobject_cast<QLineEdit*>(w); field && field != meWkSizeX && field != meWkSizeY && v.isString()) {
+    if (auto* field = qobject_cast<QLineEdit*>(w); field && !tsDrawSet->isSizeField(field) && v.isString()) {
       if (apply) field->setText(v.toString());
     } else if (auto* box = qobject_cast<QCheckBox*>(w); box && v.isBool()) {
       if (apply) box->setChecked(v.toBool());
@@ -543,12 +394,7 @@ QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
 
 void fmMain::RestoreDefaults() {
   tsParamSet->RestoreDefaults();
-  for (const SettingsRow& r : kSettingsRows) {
-    if (std::string(r.left) == "meWkSizeX") continue;
-    findChild<QLineEdit*>(r.left)->setText(DefaultFieldText(r.left, r.leftText));
-    findChild<QLineEdit*>(r.right)->setText(DefaultFieldText(r.right, r.rightText));
-  }
-  for (const CheckRow& r : kCheckRows) findChild<QCheckBox*>(r.name)->setChecked(DefaultChecked(r.name));
+  tsDrawSet->RestoreDefaults();
   tsProblem->choose("model");
   for (QLineEdit* e : tsProblem->findChildren<QLineEdit*>()) e->clear();
   tsNoise->RestoreDefaults();
@@ -573,18 +419,6 @@ ParamTexts fmMain::ReadParamTexts() const {
     t.operatorNoise = study.operatorNoise;
   }
   return t;
-}
-
-DrawSettingsTexts fmMain::ReadDrawSettingsTexts() const {
-  DrawSettingsTexts t;
-  for (const auto& row : kDrawTextRows) t.*row.member = Std(findChild<QLineEdit*>(row.control));
-  return t;
-}
-
-DrawFlags fmMain::ReadDrawFlags() const {
-  DrawFlags f;
-  for (const auto& row : kDrawFlagRows) f.*row.member = findChild<QCheckBox*>(row.control)->isChecked();
-  return f;
 }
 
 }  // namespace solva

@@ -14,6 +14,8 @@
 #include "run/problems.h"
 #include "ui/fmmain.h"
 #include "ui/parampage.h"
+#include "ui/drawsetpage.h"
+#include "ui/plotpage.h"
 #include "ui/problempage.h"
 
 namespace solva {
@@ -108,20 +110,14 @@ std::optional<DrawSettingsTexts> fmMain::FittedSettings(const CalcState& state) 
 void fmMain::FitPlotToProblem() {
   // Settings the user typed stay; the defaults and the window's own fit
   // follow the problem.
-  const DrawSettingsTexts current = ReadDrawSettingsTexts();
+  const DrawSettingsTexts current = tsDrawSet->ReadSettings();
   const bool followed = SameSettings(current, DrawSettingsTexts{}) ||
                         (fittedDraw_ && SameSettings(current, *fittedDraw_));
   if (!followed) return;
   fittedDraw_ = FittedSettings(state_);
   const DrawSettingsTexts wanted = fittedDraw_ ? *fittedDraw_ : DrawSettingsTexts{};
-  for (const auto& row : kDrawTextRows) {
-    auto* field = findChild<QLineEdit*>(row.control);
-    const QString text = QString::fromStdString(wanted.*row.member);
-    if (field->text() == text) continue;
-    const QSignalBlocker quiet(field);
-    field->setText(text);
-  }
-  lastDrawError_.clear();
+  tsDrawSet->ShowSettings(wanted);
+  tsDrawing->forgetError();
 }
 
 void fmMain::ProblemChanged() {

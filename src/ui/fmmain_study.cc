@@ -40,6 +40,9 @@
 #include "ui/noisepage.h"
 #include "ui/paintbox.h"
 #include "ui/parampage.h"
+#include "ui/drawsetpage.h"
+#include "ui/plotpage.h"
+#include "ui/reportpage.h"
 #include "ui/problempage.h"
 #include "ui/session.h"
 #include "ui/window_messages.h"
@@ -130,10 +133,10 @@ void fmMain::WatchChanges() {
   // problem, noise, study and drawing settings. The size fields follow the
   // drawing area and are not settings.
   const auto changed = [this] { SetUnsaved(true); };
-  for (QWidget* page : {static_cast<QWidget*>(tsParamSet), tsDrawSet, static_cast<QWidget*>(tsStudy),
+  for (QWidget* page : {static_cast<QWidget*>(tsParamSet), static_cast<QWidget*>(tsDrawSet), static_cast<QWidget*>(tsStudy),
                         static_cast<QWidget*>(tsProblem)}) {
     for (QLineEdit* field : page->findChildren<QLineEdit*>())
-      if (field != meWkSizeX && field != meWkSizeY) connect(field, &QLineEdit::textChanged, this, changed);
+      if (!tsDrawSet->isSizeField(field)) connect(field, &QLineEdit::textChanged, this, changed);
     for (QCheckBox* box : page->findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, changed);
     for (QComboBox* list : page->findChildren<QComboBox*>())
       connect(list, &QComboBox::currentIndexChanged, this, changed);
@@ -274,10 +277,10 @@ void fmMain::Refuse(const QString& coreMessage, const QString& option, const QSt
 
 void fmMain::ClearResults() {
   state_ = CalcState{};
-  mmOtchet->clear();
+  tsResult->ShowReport({});
   SetPlotShown(false);
-  lastDrawError_.clear();
-  pbDrawArea->update();
+  tsDrawing->forgetError();
+  tsDrawing->refresh();
   study_.reset();
   tsStudy->ShowStudy(nullptr, SolutionCurves{});
   lbStatus->clear();
@@ -379,12 +382,10 @@ bool fmMain::loadSession(const QString& path) {
     state_ = CalcState{};
   }
   study_ = std::move(session.study);
-  QStringList lines;
-  for (const std::string& line : state_.report) lines << QString::fromStdString(line);
-  mmOtchet->setPlainText(lines.join(QLatin1Char('\n')));
+  tsResult->ShowReport(state_.report);
   SetPlotShown(session.hasResults && session.plotShown);
-  lastDrawError_.clear();
-  pbDrawArea->update();
+  tsDrawing->forgetError();
+  tsDrawing->refresh();
   tsStudy->ShowStudy(study(), SolutionsFromState(state_));
   ShowGreyedValues();
   // Settings the window fitted to the session's problem go on following it.
@@ -472,8 +473,8 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
     }
     case ExportKind::kPlotPng:
     case ExportKind::kPlotSvg: {
-      pbDrawAreaPaint(DrawReason::kExplicit);
-      const QImage image = pbDrawArea->image();
+      drawPlot();
+      const QImage image = tsDrawing->image();
       if (kind == ExportKind::kPlotPng) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
@@ -497,7 +498,7 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
         PainterCanvas canvas(painter, size.width(), size.height());
         PlotGeometry geom;
         try {
-          PaintPlot(canvas, ReadDrawSettingsTexts(), ReadDrawFlags(), plotShown_, state_.curves, geom);
+          PaintPlot(canvas, tsDrawSet->ReadSettings(), tsDrawSet->ReadFlags(), plotShown_, state_.curves, geom);
         } catch (const CalcError& e) {
           error = QString::fromStdString(e.what());
         }
