@@ -32,6 +32,7 @@
 #include "ui/drawsetpage.h"
 #include "ui/plotpage.h"
 #include "ui/reportpage.h"
+#include "ui/runcontroller.h"
 #include "ui/secondary.h"
 
 namespace solva {
@@ -50,56 +51,25 @@ void fmMain::SetPlotShown(bool shown) {
   bbBuildGrf->setVisible(shown);
 }
 
-namespace {
-
-// A run that ends within this time is waited for: it looks as a calculation
-// always has, with no progress shown.
-constexpr int kSyncWaitMs = 300;
-constexpr int kProgressIntervalMs = 100;
-
-QString Seconds(qint64 ms) {
-  return QString::number(ms / 1000) + QLatin1Char(',') +
-         QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0'));
+bool fmMain::calculationRunning() const { return runs_->calculationRunning(); }
+bool fmMain::studyRunning() const { return runs_->studyRunning(); }
+void fmMain::setCalculationHold(std::function<void(CalcJob&)> hold) {
+  runs_->setCalculationHold(std::move(hold));
 }
 
-}  // namespace
-
 void fmMain::bbCalculClick() {
-  if (worker_ != nullptr) return;
+  if (runs_->running()) return;
   pageBeforeRun_ = pcPage->currentWidget();
   pcPage->setCurrentWidget(tsResult);
   // Let the report page appear before the run starts.
   pcPage->repaint();
-
   // The run goes into a fresh state, with the previous parameters as the
   // intake's start; the window's state and plot stay until it ends.
-  job_ = std::make_shared<CalcJob>();
-  job_->texts = ReadParamTexts();
-  job_->hold = calcHold_;
-  // The study page's methods work on the operator the run solved with.
-  job_->state.keepMatrix = true;
-  CopyProblemScalars(state_.vars, job_->state.vars);
   changedDuringRun_ = false;
-  worker_ = StartCalcThread(job_);
-  connect(worker_, &QThread::finished, this, &fmMain::FinishCalculation, Qt::QueuedConnection);
-  runClock_.start();
-  worker_->start();
-  if (worker_->wait(QDeadlineTimer(kSyncWaitMs))) {
-    FinishCalculation();
-    return;
-  }
-  ShowRunning(true);
+  runs_->startCalculation(ReadParamTexts(), state_.vars);
 }
 
-void fmMain::FinishCalculation() {
-  // Also reached by the thread's queued signal after a synchronous finish.
-  if (worker_ == nullptr || !worker_->isFinished()) return;
-  worker_->deleteLater();
-  worker_ = nullptr;
-  const std::shared_ptr<CalcJob> job = std::move(job_);
-  const qint64 ms = runClock_.elapsed();
-  ShowRunning(false);
-
+void fmMain::FinishCalculation(std::shared_ptr<CalcJob> job, qint64 ms) {
   if (job->outcome == CalcJob::Outcome::kCancelled) {
     studyAfterCalc_ = false;
     lbStatus->setText(QString::fromUtf8(kCancelledMessage));
@@ -119,7 +89,8 @@ void fmMain::FinishCalculation() {
 
   tsResult->ShowReport(state_.report);
 
-  QString status = QStringLiteral("Расчёт занял %1 с").arg(Seconds(ms));
+  QString status = QStringLiteral("Расчёт занял %1 с").arg(QString::number(ms / 1000) + QLatin1Char(',') +
+                                                QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0')));
   if (!fault) status += QStringLiteral(". ") + Utf8(IerrText(state_.vars.IERR));
   lbStatus->setText(status);
   tsDrawing->refresh();
@@ -149,79 +120,22 @@ void fmMain::ShowRunning(bool running) {
     emblem->setVisible(!running);
   StopCalculate1->setEnabled(running);
   prProgress->setVisible(running);
-  if (running) {
-    prProgress->setValue(0);
-    UpdateProgress();
-    progressTimer_->start(kProgressIntervalMs);
-  } else {
-    progressTimer_->stop();
-  }
+  if (running) prProgress->setValue(0);
 }
 
-void fmMain::UpdateProgress() {
-  if (studyJob_ != nullptr) {
-    const int total = studyJob_->total.load(), done = studyJob_->done.load();
-    const int method = studyJob_->method.load();
-    QString text;
-    long double part = 0.0L;  // of the step running: the reduction's share done
-    if (method < 0) {
-      const int points = studyJob_->points.load();
-      text = QStringLiteral("Исследование: точка %1 из %2").arg(done < points ? done : points).arg(points);
-    } else {
-      text = method < kMethodCount
-                 ? QStringLiteral("Исследование: метод %1 (%2 из %3)")
-                       .arg(QString::fromUtf8(MethodKey(static_cast<Method>(method))))
-                       .arg(method + 1)
-                       .arg(kMethodCount)
-                 : QStringLiteral("Исследование: график Пикара");
-      const Progress::Snapshot s = studyJob_->progress.Read();
-      const int weight = studyJob_->reductionWeight.load();
-      if (weight > 0 && s.phase == CalcPhase::kBidiag && s.steps > 0 && s.step <= s.steps) {
-        text += QStringLiteral(", ") + Utf8(CalcPhaseText(s.phase, s.step, s.steps));
-        // Step k of the reduction costs about (N-k)^2: the work done so far.
-        const long double left = 1.0L - static_cast<long double>(s.step) / s.steps;
-        part = weight * (1.0L - left * left * left);
-      }
-    }
-    // The bar never moves back (the share of a reduction is an estimate
-    // while it runs, and the status of the next step may start lower).
-    const int value =
-        total > 0 ? static_cast<int>(1000.0L * (static_cast<long double>(done) + part) / total) : 0;
-    if (value > prProgress->value()) prProgress->setValue(value);
-    lbStatus->setText(text + QStringLiteral("   ") + Seconds(runClock_.elapsed()) +
-                      QStringLiteral(" с"));
-    return;
-  }
-  if (job_ == nullptr) return;
-  const Progress::Snapshot s = job_->progress.Read();
-  prProgress->setValue(s.permille);
-  lbStatus->setText(Utf8(CalcPhaseText(s.phase, s.step, s.steps)) + QStringLiteral("   ") +
-                    Seconds(runClock_.elapsed()) + QStringLiteral(" с"));
+void fmMain::ShowProgress(const QString& text, int permille, bool neverBack) {
+  if (!neverBack || permille > prProgress->value()) prProgress->setValue(permille);
+  lbStatus->setText(text);
 }
 
-void fmMain::StopCalculate1Click() {
-  if (job_ != nullptr) job_->RequestStop();
-  if (studyJob_ != nullptr) studyJob_->RequestStop();
-}
+void fmMain::StopCalculate1Click() { runs_->requestStop(); }
 
 void fmMain::StopAndWait() {
   studyAfterCalc_ = false;
-  if (studyWorker_ != nullptr) {
-    studyJob_->RequestStop();
-    studyWorker_->wait();
-    FinishStudy();
-  }
-  if (worker_ == nullptr) return;
-  job_->RequestStop();
-  worker_->wait();
-  FinishCalculation();
+  runs_->stopAndWait();
 }
 
-void fmMain::waitForCalculation() {
-  if (worker_ == nullptr) return;
-  worker_->wait();
-  FinishCalculation();
-}
+void fmMain::waitForCalculation() { runs_->waitForCalculation(); }
 
 void fmMain::closeEvent(QCloseEvent* event) {
   if (!ConfirmDiscard()) {
@@ -245,7 +159,7 @@ void fmMain::DrawingSettings1Click() { pcPage->setCurrentWidget(tsDrawSet); }
 
 void fmMain::meLimUpChange() {
   SetPlotShown(false);
-  if (worker_ != nullptr) changedDuringRun_ = true;
+  if (runs_->calculationRunning()) changedDuringRun_ = true;
 }
 
 void fmMain::About1Click() { ShowToFront(about); }

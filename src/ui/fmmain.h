@@ -36,6 +36,7 @@ class NoisePage;
 class ParamPage;
 class PlotPage;
 class ReportPage;
+class RunController;
 class DrawSetPage;
 class PaintBox;
 class ProblemPage;
@@ -82,10 +83,10 @@ class fmMain : public QMainWindow {
 
   // Whether a calculation runs in the background, and waiting for it to end
   // (its results adopted, as the window does when the run's end arrives).
-  bool calculationRunning() const { return worker_ != nullptr; }
+  bool calculationRunning() const;
   void waitForCalculation();
   // For tests: every calculation's job gets this hold (see CalcJob::hold).
-  void setCalculationHold(std::function<void(CalcJob&)> hold) { calcHold_ = std::move(hold); }
+  void setCalculationHold(std::function<void(CalcJob&)> hold);
 
   // The commands of the form, as its buttons and menu items run them:
   // Произвести расчёт; Построить график (the plot page, drawn); and the
@@ -115,7 +116,7 @@ class fmMain : public QMainWindow {
   StudyPageSettings ReadStudySettings() const;
   // The study shown, if any.
   const StudyView* study() const { return study_ ? &*study_ : nullptr; }
-  bool studyRunning() const { return studyWorker_ != nullptr; }
+  bool studyRunning() const;
   // Waits for a running study, and for a calculation that a study waits
   // for, and adopts their results.
   void waitForStudy();
@@ -164,17 +165,17 @@ class fmMain : public QMainWindow {
 
   // The end of the background calculation: adopts its results, or keeps
   // everything as it was when it was stopped.
-  void FinishCalculation();
-  // Shows or hides what belongs to a running calculation.
+  void FinishCalculation(std::shared_ptr<CalcJob> job, qint64 ms);
+  // Shows or hides what belongs to a running calculation or study.
   void ShowRunning(bool running);
-  void UpdateProgress();
+  void ShowProgress(const QString& text, int permille, bool neverBack);
   // Stops the calculation, if one runs, and waits for its thread.
   void StopAndWait();
 
   // The study page (fmmain_study.cc).
   void bbStudyClick();
   void StartStudy();
-  void FinishStudy();
+  void FinishStudy(std::shared_ptr<StudyJob> job, qint64 ms);
   void ShowStudyPage();
   void Save1Click();
   void SaveAs1Click();
@@ -246,15 +247,10 @@ class fmMain : public QMainWindow {
 
   bool plotShown_ = false;
 
-  // The background calculation: its thread and job while it runs, the timer
-  // that shows its progress, the clock of its duration, and whether a
-  // parameter was changed while it ran (its results then come without the
-  // plot button, as after any change).
-  QThread* worker_ = nullptr;
-  std::function<void(CalcJob&)> calcHold_;
-  std::shared_ptr<CalcJob> job_;
-  QTimer* progressTimer_ = nullptr;
-  QElapsedTimer runClock_;
+  // The background calculation and study, and whether a parameter was
+  // changed while a calculation ran (its results then come without the plot
+  // button, as after any change).
+  RunController* runs_ = nullptr;
   bool changedDuringRun_ = false;
 
   CalcState state_;
@@ -287,8 +283,6 @@ class fmMain : public QMainWindow {
   // File > Загрузить данные...: the user's own matrix and vectors.
   void LoadData1Click();
   std::optional<StudyView> study_;
-  QThread* studyWorker_ = nullptr;
-  std::shared_ptr<StudyJob> studyJob_;
   bool studyAfterCalc_ = false;
   QString sessionPath_;
   QMenu* recentMenu_ = nullptr;

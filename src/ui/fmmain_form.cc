@@ -46,6 +46,7 @@
 #include "ui/drawsetpage.h"
 #include "ui/plotpage.h"
 #include "ui/reportpage.h"
+#include "ui/runcontroller.h"
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
 #include "ui/pictures.h"
@@ -53,11 +54,6 @@
 #include "ui/secondary.h"
 
 namespace solva {
-namespace {
-
-std::string Std(const QLineEdit* field) { return field->text().toStdString(); }
-
-}  // namespace
 
 fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("fmMain");
@@ -141,8 +137,11 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
   prProgress->setFixedWidth(160);
   prProgress->setVisible(false);
   status->addPermanentWidget(prProgress);
-  progressTimer_ = new QTimer(this);
-  connect(progressTimer_, &QTimer::timeout, this, &fmMain::UpdateProgress);
+  runs_ = new RunController(this);
+  connect(runs_, &RunController::runningChanged, this, &fmMain::ShowRunning);
+  connect(runs_, &RunController::progressed, this, &fmMain::ShowProgress);
+  connect(runs_, &RunController::calculationFinished, this, &fmMain::FinishCalculation);
+  connect(runs_, &RunController::studyFinished, this, &fmMain::FinishStudy);
 
   FormCreate();
   ConnectSignals();

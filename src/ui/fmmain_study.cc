@@ -43,6 +43,7 @@
 #include "ui/drawsetpage.h"
 #include "ui/plotpage.h"
 #include "ui/reportpage.h"
+#include "ui/runcontroller.h"
 #include "ui/problempage.h"
 #include "ui/session.h"
 #include "ui/window_messages.h"
@@ -50,7 +51,6 @@
 namespace solva {
 namespace {
 
-constexpr int kSyncWaitMs = 300;
 constexpr int kRecentCount = 5;
 
 // The window's remembered settings (size, last folder, recent files).
@@ -153,7 +153,7 @@ void fmMain::WatchChanges() {
 }
 
 void fmMain::bbStudyClick() {
-  if (worker_ != nullptr || studyWorker_ != nullptr) return;
+  if (runs_->running()) return;
   StudyOptions options;
   const QString message = tsStudy->ReadStudyOptions(options);
   if (!message.isEmpty()) {
@@ -164,7 +164,7 @@ void fmMain::bbStudyClick() {
   if (state_.vars.WORK.size() == 0 || !plotShown_) {
     studyAfterCalc_ = true;
     bbCalculClick();
-    if (worker_ != nullptr) pcPage->setCurrentWidget(tsStudy);
+    if (runs_->calculationRunning()) pcPage->setCurrentWidget(tsStudy);
     return;
   }
   StartStudy();
@@ -175,31 +175,11 @@ void fmMain::StartStudy() {
   StudyOptions options;
   const QString message = tsStudy->ReadStudyOptions(options);
   QString error = message;
-  std::shared_ptr<StudyJob> job;
-  if (error.isEmpty()) job = MakeStudyJob(state_, options, error);
-  if (job == nullptr) {
-    Refuse(error);
-    return;
-  }
-  studyJob_ = job;
-  studyWorker_ = StartStudyThread(job);
-  connect(studyWorker_, &QThread::finished, this, &fmMain::FinishStudy, Qt::QueuedConnection);
-  runClock_.start();
-  studyWorker_->start();
-  if (studyWorker_->wait(QDeadlineTimer(kSyncWaitMs))) {
-    FinishStudy();
-    return;
-  }
-  ShowRunning(true);
+  if (error.isEmpty() && runs_->startStudy(state_, options, error)) return;
+  if (!error.isEmpty()) Refuse(error);
 }
 
-void fmMain::FinishStudy() {
-  if (studyWorker_ == nullptr || !studyWorker_->isFinished()) return;
-  studyWorker_->deleteLater();
-  studyWorker_ = nullptr;
-  const std::shared_ptr<StudyJob> job = std::move(studyJob_);
-  ShowRunning(false);
-  const qint64 ms = runClock_.elapsed();
+void fmMain::FinishStudy(std::shared_ptr<StudyJob> job, qint64 ms) {
   switch (job->outcome) {
     case StudyJob::Outcome::kCancelled:
       lbStatus->setText(QStringLiteral("Исследование остановлено"));
@@ -315,10 +295,7 @@ bool fmMain::ConfirmDiscard(const QString& question) {
 }
 
 void fmMain::waitForStudy() {
-  waitForCalculation();
-  if (studyWorker_ == nullptr) return;
-  studyWorker_->wait();
-  FinishStudy();
+  runs_->waitForStudy();
 }
 
 void fmMain::RememberFile(const QString& path) {
@@ -363,7 +340,7 @@ bool fmMain::saveSession(const QString& path) {
 }
 
 bool fmMain::loadSession(const QString& path) {
-  if (worker_ != nullptr || studyWorker_ != nullptr) return false;
+  if (runs_->running()) return false;
   Session session;
   QString message = ReadSessionFile(path, session);
   if (message.isEmpty()) {
@@ -421,7 +398,7 @@ void fmMain::Load1Click() {
 }
 
 void fmMain::ResetParams1Click() {
-  if (worker_ != nullptr || studyWorker_ != nullptr) return;
+  if (runs_->running()) return;
   // Results made with other parameters than the defaults would no longer
   // match the fields: they go too, once the user agrees. One question at
   // most: an unsaved session is offered to be saved first, else the
