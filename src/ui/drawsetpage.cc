@@ -141,6 +141,8 @@ bool DrawSetPage::isSizeField(const QObject* field) const {
   return field == meWkSizeX_ || field == meWkSizeY_;
 }
 
+QList<const QObject*> DrawSetPage::SizeFields() const { return {meWkSizeX_, meWkSizeY_}; }
+
 void DrawSetPage::RestoreDefaults() {
   for (const SettingsRow& r : kSettingsRows) {
     if (std::string(r.left) == "meWkSizeX") continue;

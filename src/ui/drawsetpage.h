@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "plot/plot.h"
+#include "ui/page_fields.h"
 
 class QLineEdit;
 
@@ -29,6 +30,13 @@ class DrawSetPage : public QWidget {
   void ShowAreaSize(long long width, long long height);
   // Whether `field` is one of the two size fields (not settings).
   bool isSizeField(const QObject* field) const;
+  // The session's side: every setting and box by its name (the size fields
+  // are no settings: left out, and refused when a session names them).
+  void CollectFields(QJsonObject& fields) const { CollectPageFields(*this, fields, SizeFields()); }
+  FieldFit ApplyField(const QString& name, const QJsonValue& value, bool apply) {
+    return ApplyPageField(*this, name, value, apply, SizeFields());
+  }
+
   // Every setting and box as the window opens.
   void RestoreDefaults();
 
@@ -37,6 +45,8 @@ class DrawSetPage : public QWidget {
   void changed();
 
  private:
+  QList<const QObject*> SizeFields() const;
+
   QLineEdit* meWkSizeX_ = nullptr;
   QLineEdit* meWkSizeY_ = nullptr;
 };

@@ -42,6 +42,7 @@
 #include "ui/problempage.h"
 #include "ui/fmabout.h"
 #include "ui/form_tools.h"
+#include "ui/page_fields.h"
 #include "ui/parampage.h"
 #include "ui/drawsetpage.h"
 #include "ui/plotpage.h"
@@ -316,77 +317,51 @@ void fmMain::ConnectSignals() {
 
 QJsonObject fmMain::CollectFields() const {
   QJsonObject fields;
-  QList<QWidget*> pages = {tsParamSet, tsDrawSet};
-  pages << tsStudy;
-  pages << tsProblem;
   fields[QStringLiteral("noiseStudy")] = tsNoise->CollectSettings();
   fields[QStringLiteral("studyLayout")] = tsStudy->CollectLayout();
-  for (QWidget* page : pages) {
-    for (const QLineEdit* field : page->findChildren<QLineEdit*>()) {
-      // The size fields follow the drawing area; they are not settings.
-      if (tsDrawSet->isSizeField(field)) continue;
-      fields[field->objectName()] = field->text();
-    }
-    for (const QCheckBox* box : page->findChildren<QCheckBox*>()) fields[box->objectName()] = box->isChecked();
-    for (const QComboBox* list : page->findChildren<QComboBox*>())
-      fields[list->objectName()] = list->currentIndex();
-  }
+  tsParamSet->CollectFields(fields);
+  tsDrawSet->CollectFields(fields);
+  CollectPageFields(*tsStudy, fields);
+  CollectPageFields(*tsProblem, fields);
   return fields;
 }
 
 QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
-  QList<QWidget*> pages = {tsParamSet, tsDrawSet};
-  pages << tsStudy;
-  pages << tsProblem;
-  auto find = [&pages](const QString& name) -> QWidget* {
-    for (QWidget* page : pages)
-      if (QWidget* w = page->findChild<QWidget*>(name)) return w;
-    return nullptr;
-  };
+  const QString unknown = QStringLiteral("неизвестное поле или значение: ");
   // The problem first: the list of exact solutions is the problem's.
   const QJsonValue problem = fields.value(QStringLiteral("cbProblem"));
-  QComboBox* cbEquatS = tsParamSet->solutionList();
-  int solutions = cbEquatS->count();
+  int solutions = tsParamSet->solutionList()->count();
   if (problem.isDouble()) {
     const int k = problem.toInt(-1);
-    if (k < 0 || k >= static_cast<int>(ProblemKinds().size()))
-      return QStringLiteral("неизвестное поле или значение: cbProblem");
+    if (k < 0 || k >= static_cast<int>(ProblemKinds().size())) return unknown + QStringLiteral("cbProblem");
     solutions = std::max<int>(1, static_cast<int>(ProblemKinds()[static_cast<std::size_t>(k)].solutions.size()));
     if (apply) tsProblem->findChild<QComboBox*>("cbProblem")->setCurrentIndex(k);
   }
   for (auto it = fields.begin(); it != fields.end(); ++it) {
-    QWidget* w = find(it.key());
+    const QString& name = it.key();
     const QJsonValue v = it.value();
-    if (it.key() == QLatin1String("cbProblem")) continue;
+    if (name == QLatin1String("cbProblem")) continue;
     // The noise study's inputs, an object of their own (absent from older
     // sessions).
-    if (it.key() == QLatin1String("noiseStudy")) {
-      if (!v.isObject()) return QStringLiteral("неизвестное поле или значение: noiseStudy");
+    if (name == QLatin1String("noiseStudy")) {
+      if (!v.isObject()) return unknown + name;
       const QString message = tsNoise->ApplySettings(v.toObject(), apply);
       if (!message.isEmpty()) return message;
       continue;
     }
     // The study page's splitters (absent from older sessions).
-    if (it.key() == QLatin1String("studyLayout")) {
-      if (!v.isObject()) return QStringLiteral("неизвестное поле или значение: studyLayout");
+    if (name == QLatin1String("studyLayout")) {
+      if (!v.isObject()) return unknown + name;
       const QString message = tsStudy->ApplyLayout(v.toObject(), apply);
       if (!message.isEmpty()) return message;
       continue;
     }
-    if (w == cbEquatS && v.isDouble() && v.toInt(-1) >= 0 && v.toInt(-1) < solutions) {
-      if (apply) cbEquatS->setCurrentIndex(v.toInt());
-      continue;
-    }
-    if (auto* field = qobject_cast<QLineEdit*>(w); field && !tsDrawSet->isSizeField(field) && v.isString()) {
-      if (apply) field->setText(v.toString());
-    } else if (auto* box = qobject_cast<QCheckBox*>(w); box && v.isBool()) {
-      if (apply) box->setChecked(v.toBool());
-    } else if (auto* list = qobject_cast<QComboBox*>(w);
-               list && v.isDouble() && v.toInt(-1) >= 0 && v.toInt(-1) < list->count()) {
-      if (apply) list->setCurrentIndex(v.toInt());
-    } else {
-      return QStringLiteral("неизвестное поле или значение: ") + it.key();
-    }
+    // Each page in turn: the first that has a control of that name decides.
+    FieldFit fit = tsParamSet->ApplyField(name, v, apply, solutions);
+    if (fit == FieldFit::kNotHere) fit = tsDrawSet->ApplyField(name, v, apply);
+    if (fit == FieldFit::kNotHere) fit = ApplyPageField(*tsStudy, name, v, apply);
+    if (fit == FieldFit::kNotHere) fit = ApplyPageField(*tsProblem, name, v, apply);
+    if (fit != FieldFit::kApplied) return unknown + name;
   }
   return QString();
 }

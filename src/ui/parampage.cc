@@ -218,6 +218,13 @@ ParamTexts ParamPage::ReadParamTexts(const ProblemKind& kind) const {
   return t;
 }
 
+FieldFit ParamPage::ApplyField(const QString& name, const QJsonValue& value, bool apply,
+                               int solutions) {
+  // (An index the list has now is taken as well, as it always was.)
+  return ApplyPageField(*this, name, value, apply, {},
+                        name == cbEquatS_->objectName() ? std::max(solutions, cbEquatS_->count()) : -1);
+}
+
 void ParamPage::RestoreDefaults() {
   for (int i = 0; i < kRowCount; ++i)
     fields_[i]->setText(DefaultFieldText(kParamRows[i].field, kParamRows[i].text));

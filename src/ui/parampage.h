@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "run/docalc.h"
+#include "ui/page_fields.h"
 
 class QComboBox;
 class QGroupBox;
@@ -48,6 +49,13 @@ class ParamPage : public QWidget {
   // follows n, and a problem without a choice of exact solutions gets the
   // default one.
   ParamTexts ReadParamTexts(const ProblemKind& kind) const;
+
+  // The session's side: every field and list by its name (see
+  // CollectPageFields), and one stored field checked or applied; the list
+  // of exact solutions takes an index below `solutions` (the count of the
+  // problem the session chooses).
+  void CollectFields(QJsonObject& fields) const { CollectPageFields(*this, fields); }
+  FieldFit ApplyField(const QString& name, const QJsonValue& value, bool apply, int solutions);
 
   // Every field and list as the window opens.
   void RestoreDefaults();
