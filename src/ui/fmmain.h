@@ -2,7 +2,6 @@
 #ifndef SOLVA_UI_FMMAIN_H_
 #define SOLVA_UI_FMMAIN_H_
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QString>
@@ -16,17 +15,10 @@
 #include "ui/studyrun.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QThread;
-class QTimer;
 class QTabWidget;
 class QWidget;
 
@@ -38,18 +30,20 @@ class PlotPage;
 class ReportPage;
 class RunController;
 class DrawSetPage;
-class PaintBox;
 class ProblemPage;
 class fmAbout;
 class fmAutor;
 struct CalcJob;
 
-// The main window "SOLVA": the parameters, the report, the plot and the
-// drawing settings on four pages, the button panel on the right, the menu
-// bar and the status bar. Every control carries its form name as its
-// objectName. The handlers keep the form's names; the calculation and the
-// plot are the core's DOCALC and PaintPlot, the window only feeds them the
-// field texts and shows what they produce.
+// The main window "SOLVA": the shell around the pages. It holds the menu
+// bar, the page control pcPage with the pages (parameters, report, plot,
+// drawing settings, study, noise statistics, problem), the button panel
+// pnPanel on the right, the status bar, the title with the unsaved mark,
+// the session files and the exports, and wires the pages to each other and
+// to the background runs (RunController). Every control carries its form
+// name as its objectName; the handlers keep the form's names. The
+// calculation and the plot are the core's DOCALC and PaintPlot: the window
+// only feeds them the pages' texts and shows what they produce.
 class fmMain : public QMainWindow {
   Q_OBJECT
 
