@@ -175,7 +175,7 @@ void FmMainTest::spacedFieldsOption() {
   const int kTops[] = {16, 32, 56, 72, 96, 120, 144, 160, 184, 208, 232, 256, 280, 304};
   const char* kFields[] = {"meLimUp", "meLimDn", "meLimLf", "meLimRt", "meScoInt", "meScoRig", "meEpsRig",
                            "meEpsOpr", "meBegPar", "meScoItr", "meRejim", "meNevArg", "meNevFun", "meBegArg"};
-  const auto isSpecified = [&](const fmMain& w) {
+  const auto isFormPlacement = [&](const fmMain& w) {
     for (int i = 0; i < 14; ++i) {
       const QLineEdit* field = Find<QLineEdit>(w, kFields[i]);
       if (field->y() != kTops[i] || field->height() != 21 || field->x() != Find<QLineEdit>(w, "meLimUp")->x())
@@ -191,7 +191,7 @@ void FmMainTest::spacedFieldsOption() {
   // Off by default: the fields stand where the form places them, a/b, c/d
   // and de/h overlapping.
   QVERIFY(!spaced->isChecked());
-  QVERIFY(isSpecified(w));
+  QVERIFY(isFormPlacement(w));
   QVERIFY(Find<QLineEdit>(w, "meLimUp")->geometry().intersects(Find<QLineEdit>(w, "meLimDn")->geometry()));
   const int groupHeight = Find<QWidget>(w, "gbBegPar")->minimumHeight();
 
@@ -220,13 +220,13 @@ void FmMainTest::spacedFieldsOption() {
   {
     fmMain second;
     QVERIFY(Find<QAction>(second, "SpacedFields1")->isChecked());
-    QVERIFY(!isSpecified(second));
+    QVERIFY(!isFormPlacement(second));
     Find<QAction>(second, "SpacedFields1")->trigger();
-    QVERIFY(isSpecified(second));
+    QVERIFY(isFormPlacement(second));
   }
   QVERIFY(spaced->isChecked());
   spaced->trigger();
-  QVERIFY(isSpecified(w));
+  QVERIFY(isFormPlacement(w));
   QCOMPARE(fieldPlaces(w), before);
   QCOMPARE(Find<QWidget>(w, "gbBegPar")->minimumHeight(), groupHeight);
   fmMain third;
