@@ -28,6 +28,11 @@
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
 #include "ui/paintbox.h"
+#include "ui/parampage.h"
+#include "ui/drawsetpage.h"
+#include "ui/plotpage.h"
+#include "ui/reportpage.h"
+#include "ui/runcontroller.h"
 #include "ui/secondary.h"
 
 namespace solva {
@@ -40,104 +45,58 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
 void fmMain::setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
 
-QSize fmMain::DrawAreaSize() const {
-  // The page widget only lays out the area while it is shown; the pages of
-  // the page control all share the size of the current one.
-  if (pbDrawArea->isVisible()) return pbDrawArea->size();
-  return pcPage->currentWidget()->size();
-}
-
 void fmMain::SetPlotShown(bool shown) {
   plotShown_ = shown;
+  tsDrawing->setCurvesShown(shown);
   bbBuildGrf->setVisible(shown);
 }
 
-namespace {
-
-// A run that ends within this time is waited for: it looks as a calculation
-// always has, with no progress shown.
-constexpr int kSyncWaitMs = 300;
-constexpr int kProgressIntervalMs = 100;
-
-QString Seconds(qint64 ms) {
-  return QString::number(ms / 1000) + QLatin1Char(',') +
-         QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0'));
+bool fmMain::calculationRunning() const { return runs_->calculationRunning(); }
+bool fmMain::studyRunning() const { return runs_->studyRunning(); }
+void fmMain::setCalculationHold(std::function<void(CalcJob&)> hold) {
+  runs_->setCalculationHold(std::move(hold));
 }
 
-}  // namespace
-
 void fmMain::bbCalculClick() {
-  if (worker_ != nullptr) return;
+  if (runs_->running()) return;
   pageBeforeRun_ = pcPage->currentWidget();
   pcPage->setCurrentWidget(tsResult);
   // Let the report page appear before the run starts.
   pcPage->repaint();
-
   // The run goes into a fresh state, with the previous parameters as the
   // intake's start; the window's state and plot stay until it ends.
-  job_ = std::make_shared<CalcJob>();
-  job_->texts = ReadParamTexts();
-  job_->hold = calcHold_;
-  // The study page's methods work on the operator the run solved with.
-  job_->state.keepMatrix = withStudy_;
-  CopyProblemScalars(state_.vars, job_->state.vars);
   changedDuringRun_ = false;
-  worker_ = StartCalcThread(job_);
-  connect(worker_, &QThread::finished, this, &fmMain::FinishCalculation, Qt::QueuedConnection);
-  runClock_.start();
-  worker_->start();
-  if (worker_->wait(QDeadlineTimer(kSyncWaitMs))) {
-    FinishCalculation();
-    return;
-  }
-  ShowRunning(true);
+  runs_->startCalculation(ReadParamTexts(), state_.vars);
 }
 
-void fmMain::FinishCalculation() {
-  // Also reached by the thread's queued signal after a synchronous finish.
-  if (worker_ == nullptr || !worker_->isFinished()) return;
-  worker_->deleteLater();
-  worker_ = nullptr;
-  const std::shared_ptr<CalcJob> job = std::move(job_);
-  const qint64 ms = runClock_.elapsed();
-  ShowRunning(false);
-
+void fmMain::FinishCalculation(std::shared_ptr<CalcJob> job, qint64 ms) {
   if (job->outcome == CalcJob::Outcome::kCancelled) {
     studyAfterCalc_ = false;
     lbStatus->setText(QString::fromUtf8(kCancelledMessage));
     return;
   }
   const bool fault = job->outcome == CalcJob::Outcome::kFault;
-  if (fault && job->RefusedBeforeRun() && withStudy_) {
-    // The study window keeps every result of the last calculation.
+  if (fault && job->RefusedBeforeRun()) {
+    // A calculation refused before it started keeps every result of the
+    // last one; the refused field is marked and shown.
     studyAfterCalc_ = false;
     Refuse(job->error, job->errorField, job->errorReason, job->errorPosition);
     return;
   }
-  if (fault && job->RefusedBeforeRun()) {
-    // Nothing was replaced: the report is empty and there is nothing to draw.
-    state_.report.clear();
-    state_.curves = CurveSource{};
-  } else {
-    AdoptCalcState(job->state, state_);
-    ShowGreyedValues();
-  }
+  AdoptCalcState(job->state, state_);
+  ShowGreyedValues();
   SetPlotShown(!changedDuringRun_);
 
-  QStringList lines;
-  lines.reserve(static_cast<qsizetype>(state_.report.size()));
-  for (const std::string& line : state_.report) lines << Utf8(line);
-  mmOtchet->setPlainText(lines.join(QLatin1Char('\n')));
+  tsResult->ShowReport(state_.report);
 
-  QString status = QStringLiteral("Расчёт занял %1 с").arg(Seconds(ms));
+  QString status = QStringLiteral("Расчёт занял %1 с").arg(QString::number(ms / 1000) + QLatin1Char(',') +
+                                                QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0')));
   if (!fault) status += QStringLiteral(". ") + Utf8(IerrText(state_.vars.IERR));
   lbStatus->setText(status);
-  pbDrawArea->update();
+  tsDrawing->refresh();
   // A study belongs to the calculation it was made of.
-  if (tsStudy != nullptr) {
-    study_.reset();
-    tsStudy->ShowStudy(nullptr, SolutionsFromState(state_));
-  }
+  study_.reset();
+  tsStudy->ShowStudy(nullptr, SolutionsFromState(state_));
   if (fault) {
     studyAfterCalc_ = false;
     reportError_(job->error);
@@ -153,101 +112,44 @@ void fmMain::FinishCalculation() {
 void fmMain::ShowRunning(bool running) {
   bbCalcul->setEnabled(!running);
   StartCalculate1->setEnabled(!running);
-  if (Study1 != nullptr) Study1->setEnabled(!running);
-  if (tsStudy != nullptr) tsStudy->studyButton()->setEnabled(!running);
+  Study1->setEnabled(!running);
+  tsStudy->studyButton()->setEnabled(!running);
   bbStop->setVisible(running);
   // The stop button stands in the place of the emblem.
   if (QLabel* emblem = pnPanel->findChild<QLabel*>(QStringLiteral("Image2")))
     emblem->setVisible(!running);
   StopCalculate1->setEnabled(running);
   prProgress->setVisible(running);
-  if (running) {
-    prProgress->setValue(0);
-    UpdateProgress();
-    progressTimer_->start(kProgressIntervalMs);
-  } else {
-    progressTimer_->stop();
-  }
+  if (running) prProgress->setValue(0);
 }
 
-void fmMain::UpdateProgress() {
-  if (studyJob_ != nullptr) {
-    const int total = studyJob_->total.load(), done = studyJob_->done.load();
-    const int method = studyJob_->method.load();
-    QString text;
-    long double part = 0.0L;  // of the step running: the reduction's share done
-    if (method < 0) {
-      const int points = studyJob_->points.load();
-      text = QStringLiteral("Исследование: точка %1 из %2").arg(done < points ? done : points).arg(points);
-    } else {
-      text = method < kMethodCount
-                 ? QStringLiteral("Исследование: метод %1 (%2 из %3)")
-                       .arg(QString::fromUtf8(MethodKey(static_cast<Method>(method))))
-                       .arg(method + 1)
-                       .arg(kMethodCount)
-                 : QStringLiteral("Исследование: график Пикара");
-      const Progress::Snapshot s = studyJob_->progress.Read();
-      const int weight = studyJob_->reductionWeight.load();
-      if (weight > 0 && s.phase == CalcPhase::kBidiag && s.steps > 0 && s.step <= s.steps) {
-        text += QStringLiteral(", ") + Utf8(CalcPhaseText(s.phase, s.step, s.steps));
-        // Step k of the reduction costs about (N-k)^2: the work done so far.
-        const long double left = 1.0L - static_cast<long double>(s.step) / s.steps;
-        part = weight * (1.0L - left * left * left);
-      }
-    }
-    // The bar never moves back (the share of a reduction is an estimate
-    // while it runs, and the status of the next step may start lower).
-    const int value =
-        total > 0 ? static_cast<int>(1000.0L * (static_cast<long double>(done) + part) / total) : 0;
-    if (value > prProgress->value()) prProgress->setValue(value);
-    lbStatus->setText(text + QStringLiteral("   ") + Seconds(runClock_.elapsed()) +
-                      QStringLiteral(" с"));
-    return;
-  }
-  if (job_ == nullptr) return;
-  const Progress::Snapshot s = job_->progress.Read();
-  prProgress->setValue(s.permille);
-  lbStatus->setText(Utf8(CalcPhaseText(s.phase, s.step, s.steps)) + QStringLiteral("   ") +
-                    Seconds(runClock_.elapsed()) + QStringLiteral(" с"));
+void fmMain::ShowProgress(const QString& text, int permille, bool neverBack) {
+  if (!neverBack || permille > prProgress->value()) prProgress->setValue(permille);
+  lbStatus->setText(text);
 }
 
-void fmMain::StopCalculate1Click() {
-  if (job_ != nullptr) job_->RequestStop();
-  if (studyJob_ != nullptr) studyJob_->RequestStop();
-}
+void fmMain::StopCalculate1Click() { runs_->requestStop(); }
 
 void fmMain::StopAndWait() {
   studyAfterCalc_ = false;
-  if (studyWorker_ != nullptr) {
-    studyJob_->RequestStop();
-    studyWorker_->wait();
-    FinishStudy();
-  }
-  if (worker_ == nullptr) return;
-  job_->RequestStop();
-  worker_->wait();
-  FinishCalculation();
+  runs_->stopAndWait();
 }
 
-void fmMain::waitForCalculation() {
-  if (worker_ == nullptr) return;
-  worker_->wait();
-  FinishCalculation();
-}
+void fmMain::waitForCalculation() { runs_->waitForCalculation(); }
 
 void fmMain::closeEvent(QCloseEvent* event) {
-  if (withStudy_ && !ConfirmDiscard()) {
+  if (!ConfirmDiscard()) {
     event->ignore();
     return;
   }
   StopAndWait();
-  if (withStudy_) QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).setValue("geometry", saveGeometry());
+  QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).setValue("geometry", saveGeometry());
   QMainWindow::closeEvent(event);
 }
 
 void fmMain::bbBuildGrfClick() {
   pcPage->setCurrentWidget(tsDrawing);
-  pbDrawAreaPaint(DrawReason::kExplicit);
+  drawPlot();
 }
 
 void fmMain::ParameterSettings1Click() { pcPage->setCurrentWidget(tsParamSet); }
@@ -257,59 +159,16 @@ void fmMain::DrawingSettings1Click() { pcPage->setCurrentWidget(tsDrawSet); }
 
 void fmMain::meLimUpChange() {
   SetPlotShown(false);
-  if (worker_ != nullptr) changedDuringRun_ = true;
+  if (runs_->calculationRunning()) changedDuringRun_ = true;
 }
 
 void fmMain::About1Click() { ShowToFront(about); }
 void fmMain::Autor1Click() { ShowToFront(autor); }
 void fmMain::Quit1Click() { close(); }
 
-void fmMain::pbDrawAreaPaint(DrawReason reason) {
-  QSize size = DrawAreaSize().expandedTo(QSize(1, 1));
-  QImage& image = pbDrawArea->image();
-  if (image.size() != size) {
-    // White until a drawing gets further than its settings.
-    image = QImage(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-  }
+void fmMain::drawPlot() { tsDrawing->draw(PlotPage::DrawReason::kExplicit); }
 
-  QString error;
-  {
-    QImageCanvas canvas(image);
-    try {
-      PaintPlot(canvas, ReadDrawSettingsTexts(), ReadDrawFlags(), plotShown_,
-                state_.curves, geom_);
-    } catch (const CalcError& e) {
-      error = Utf8(e.what());
-    }
-  }
-
-  // The measured size, also after an error. Only a real change is written:
-  // a field's repaint may paint the window beneath it again.
-  QString width = Utf8(IntToStr(geom_.PW));
-  QString height = Utf8(IntToStr(geom_.PH));
-  if (meWkSizeX->text() != width) meWkSizeX->setText(width);
-  if (meWkSizeY->text() != height) meWkSizeY->setText(height);
-
-  if (reason == DrawReason::kExplicit) pbDrawArea->showImage();
-  if (error.isEmpty()) {
-    lastDrawError_.clear();
-  } else {
-    DrawingFailed(error, reason);
-  }
-}
-
-void fmMain::DrawingFailed(const QString& message, DrawReason reason) {
-  if (reason == DrawReason::kExplicit) {
-    lastDrawError_ = message;
-    reportError_(message);
-    return;
-  }
-  if (message == lastDrawError_) return;
-  lastDrawError_ = message;
-  // A modal box must not open inside a paint event: show it right after.
-  QTimer::singleShot(0, this, [this, message] { reportError_(message); });
-}
+const PlotGeometry& fmMain::plotGeometry() const { return tsDrawing->geometry(); }
 
 void fmMain::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
@@ -320,7 +179,7 @@ void fmMain::paintEvent(QPaintEvent* event) {
   // partial paints are left out.
   const QRect whole = centralWidget()->geometry();
   if (event->region().intersected(whole) == QRegion(whole)) {
-    pbDrawAreaPaint(DrawReason::kWindowPaint);
+    tsDrawing->draw(PlotPage::DrawReason::kWindowPaint);
   }
 }
 

@@ -2,7 +2,6 @@
 #ifndef SOLVA_UI_FMMAIN_H_
 #define SOLVA_UI_FMMAIN_H_
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QString>
@@ -16,57 +15,45 @@
 #include "ui/studyrun.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QThread;
-class QTimer;
 class QTabWidget;
 class QWidget;
-class FmMainTest;
-class StudyPageTest;
-class ProblemPageTest;
-class NoisePageTest;
 
 namespace solva {
 
 class NoisePage;
-class PaintBox;
+class ParamPage;
+class PlotPage;
+class ReportPage;
+class RunController;
+class DrawSetPage;
 class ProblemPage;
 class fmAbout;
 class fmAutor;
 struct CalcJob;
 
-// The main window "SOLVA": the parameters, the report, the plot and the
-// drawing settings on four pages, the button panel on the right, the menu
-// bar and the status bar. Every control carries its form name as its
-// objectName. The handlers keep the form's names; the calculation and the
-// plot are the core's DOCALC and PaintPlot, the window only feeds them the
-// field texts and shows what they produce.
+// The main window "SOLVA": the shell around the pages. It holds the menu
+// bar, the page control pcPage with the pages (parameters, report, plot,
+// drawing settings, study, noise statistics, problem), the button panel
+// pnPanel on the right, the status bar, the title with the unsaved mark,
+// the session files and the exports, and wires the pages to each other and
+// to the background runs (RunController). Every control carries its form
+// name as its objectName; the handlers keep the form's names. The
+// calculation and the plot are the core's DOCALC and PaintPlot: the window
+// only feeds them the pages' texts and shows what they produce.
 class fmMain : public QMainWindow {
   Q_OBJECT
-  // The window's tests drive the handlers and look at the controls.
-  friend class ::FmMainTest;
-  friend class ::StudyPageTest;
-  friend class ::ProblemPageTest;
-  friend class ::NoisePageTest;
 
  public:
   // Builds the window, then (as the program start does) the hidden author
-  // and about windows. `withStudy` adds the study page "Исследование", the
-  // working File menu (save, load, recent files, export, reset) and the
-  // remembered window size and folder, and a calculation refused before it
-  // starts keeps every result on screen (Refuse); without it the window is
-  // exactly the four-page form with its inert File items. The program's
-  // window always has the study page; the four-page form is what the
-  // form's own tests pin.
-  explicit fmMain(QWidget* parent = nullptr, bool withStudy = false);
+  // and about windows: the four pages of the form, the study page
+  // "Исследование", the noise statistics and the problem page, the working
+  // File menu (save, load, recent files, export, reset), and the remembered
+  // window size and folder.
+  explicit fmMain(QWidget* parent = nullptr);
   ~fmMain() override;
 
   // Shows an error message to the user. The default is the standard error
@@ -90,16 +77,40 @@ class fmMain : public QMainWindow {
 
   // Whether a calculation runs in the background, and waiting for it to end
   // (its results adopted, as the window does when the run's end arrives).
-  bool calculationRunning() const { return worker_ != nullptr; }
+  bool calculationRunning() const;
   void waitForCalculation();
   // For tests: every calculation's job gets this hold (see CalcJob::hold).
-  void setCalculationHold(std::function<void(CalcJob&)> hold) { calcHold_ = std::move(hold); }
+  void setCalculationHold(std::function<void(CalcJob&)> hold);
+
+  // The commands of the form, as its buttons and menu items run them:
+  // Произвести расчёт; Построить график (the plot page, drawn); and the
+  // drawing of the plot into its area as a click into the area draws it
+  // (every error reported, the page left as it is).
+  void startCalculation() { bbCalculClick(); }
+  void buildPlot() { bbBuildGrfClick(); }
+  void drawPlot();
+  // Whether the plot shows the curves of the last calculation (the plot
+  // button is shown exactly then), and the plot's geometry as last drawn.
+  bool plotShown() const { return plotShown_; }
+  const PlotGeometry& plotGeometry() const;
+  // The parameters as the next calculation reads them.
+  ParamTexts paramTexts() const { return ReadParamTexts(); }
+  // The fields a session stores, by their controls' names.
+  QJsonObject sessionFields() const { return CollectFields(); }
+  // The pages.
+  ParamPage* paramPage() const { return tsParamSet; }
+  ReportPage* reportPage() const { return tsResult; }
+  PlotPage* plotPage() const { return tsDrawing; }
+  DrawSetPage* drawSetPage() const { return tsDrawSet; }
+  StudyPage* studyPage() const { return tsStudy; }
+  NoisePage* noisePage() const { return tsNoise; }
+  ProblemPage* problemPage() const { return tsProblem; }
 
   // The study page's settings as texts (the seam to the parameter table).
   StudyPageSettings ReadStudySettings() const;
   // The study shown, if any.
   const StudyView* study() const { return study_ ? &*study_ : nullptr; }
-  bool studyRunning() const { return studyWorker_ != nullptr; }
+  bool studyRunning() const;
   // Waits for a running study, and for a calculation that a study waits
   // for, and adopts their results.
   void waitForStudy();
@@ -148,17 +159,17 @@ class fmMain : public QMainWindow {
 
   // The end of the background calculation: adopts its results, or keeps
   // everything as it was when it was stopped.
-  void FinishCalculation();
-  // Shows or hides what belongs to a running calculation.
+  void FinishCalculation(std::shared_ptr<CalcJob> job, qint64 ms);
+  // Shows or hides what belongs to a running calculation or study.
   void ShowRunning(bool running);
-  void UpdateProgress();
+  void ShowProgress(const QString& text, int permille, bool neverBack);
   // Stops the calculation, if one runs, and waits for its thread.
   void StopAndWait();
 
   // The study page (fmmain_study.cc).
   void bbStudyClick();
   void StartStudy();
-  void FinishStudy();
+  void FinishStudy(std::shared_ptr<StudyJob> job, qint64 ms);
   void ShowStudyPage();
   void Save1Click();
   void SaveAs1Click();
@@ -194,67 +205,24 @@ class fmMain : public QMainWindow {
   // The fields as the window opens (what Сбросить параметры brings back).
   QJsonObject defaultFields_;
 
-  // Why the plot is drawn: an explicit drawing (a click into the area or the
-  // plot command) reports every error; a paint reports an error only when it
-  // differs from the last one reported (see pbDrawAreaPaint).
-  enum class DrawReason { kAreaPaint, kWindowPaint, kExplicit };
-  void pbDrawAreaPaint(DrawReason reason);
-
   // Controls (owned by the window through Qt's parent chain).
   QTabWidget* pcPage;
-  QWidget* tsParamSet;
-  QWidget* tsResult;
-  QWidget* tsDrawing;
-  QWidget* tsDrawSet;
+  ParamPage* tsParamSet;
+  ReportPage* tsResult;
+  PlotPage* tsDrawing;
+  DrawSetPage* tsDrawSet;
   QWidget* pnPanel;
   QPushButton* bbCalcul;
   QPushButton* bbBuildGrf;
   QPushButton* bbParamSet;
   QPushButton* bbDrawSet;
   QPushButton* bbResult;
-  QComboBox* cbMethod;
-  QComboBox* cbEquatS;
-  QLineEdit* meLimUp;
-  QLineEdit* meLimDn;
-  QLineEdit* meLimLf;
-  QLineEdit* meLimRt;
-  QLineEdit* meScoInt;
-  QLineEdit* meScoRig;
-  QLineEdit* meEpsRig;
-  QLineEdit* meEpsOpr;
-  QLineEdit* meBegPar;
-  QLineEdit* meScoItr;
-  QLineEdit* meRejim;
-  QLineEdit* meNevArg;
-  QLineEdit* meNevFun;
-  QLineEdit* meBegArg;
-  QPlainTextEdit* mmOtchet;
-  PaintBox* pbDrawArea;
-  QLineEdit* edSrXb;
-  QLineEdit* edSrXe;
-  QLineEdit* edSrYb;
-  QLineEdit* edSrYe;
-  QLineEdit* edSrXc;
-  QLineEdit* edSrYc;
-  QLineEdit* edSrXs;
-  QLineEdit* edSrYs;
-  QLineEdit* edSgXs;
-  QLineEdit* edSgYs;
-  QLineEdit* meWkSizeX;
-  QLineEdit* meWkSizeY;
-  QCheckBox* cbDrBig;
-  QCheckBox* cbDrSmall;
-  QCheckBox* cbDrAxis;
-  QCheckBox* cbDrNumb;
-  QCheckBox* cbDrExact;
-  QCheckBox* cbDrApprox;
-  QCheckBox* cbDrGauss;
-  QCheckBox* cbClipGa;
   fmAbout* about;
   fmAutor* autor;
   QPushButton* bbStop;
   QAction* StartCalculate1;
-  QAction* Study1 = nullptr;  // Run > Study, with the study page only
+  QAction* Study1;
+  QAction* SpacedFields1;  // View > Поля параметров без наложения
   QAction* StopCalculate1;
   QLabel* lbStatus;
   QProgressBar* prProgress;
@@ -262,18 +230,10 @@ class fmMain : public QMainWindow {
   // The building of the form and the reading of its fields (fmmain_form.cc).
   void BuildMenu();
   QWidget* BuildPanel();
-  QWidget* BuildParamPage();
-  QWidget* BuildResultPage();
-  QWidget* BuildDrawingPage();
-  QWidget* BuildDrawSetPage();
   void FormCreate();
   void ConnectSignals();
 
   ParamTexts ReadParamTexts() const;
-  DrawSettingsTexts ReadDrawSettingsTexts() const;
-  DrawFlags ReadDrawFlags() const;
-  QSize DrawAreaSize() const;
-  void DrawingFailed(const QString& message, DrawReason reason);
   // Whether the plot shows the curves of the last calculation: set by a
   // calculation, cleared by any change of a parameter. The plot button is
   // shown exactly when it is set.
@@ -281,27 +241,20 @@ class fmMain : public QMainWindow {
 
   bool plotShown_ = false;
 
-  // The background calculation: its thread and job while it runs, the timer
-  // that shows its progress, the clock of its duration, and whether a
-  // parameter was changed while it ran (its results then come without the
-  // plot button, as after any change).
-  QThread* worker_ = nullptr;
-  std::function<void(CalcJob&)> calcHold_;
-  std::shared_ptr<CalcJob> job_;
-  QTimer* progressTimer_ = nullptr;
-  QElapsedTimer runClock_;
+  // The background calculation and study, and whether a parameter was
+  // changed while a calculation ran (its results then come without the plot
+  // button, as after any change).
+  RunController* runs_ = nullptr;
   bool changedDuringRun_ = false;
 
   CalcState state_;
-  PlotGeometry geom_;
 
-  // The study page and what belongs to it (only with withStudy).
-  bool withStudy_ = false;
+  // The study page and what belongs to it.
   StudyPage* tsStudy = nullptr;
-  // The page "Статистика шума" (with the study page): the noise study of the
-  // window's problem (fmmain_study.cc connects it).
+  // The page "Статистика шума": the noise study of the window's problem
+  // (fmmain_study.cc connects it).
   NoisePage* tsNoise = nullptr;
-  // The page "Задача" (with the study page): the choice of the problem.
+  // The page "Задача": the choice of the problem.
   ProblemPage* tsProblem = nullptr;
   // Follows the chosen problem on the parameters page: the fields that do
   // not apply are disabled, the exact solutions are the problem's.
@@ -324,8 +277,6 @@ class fmMain : public QMainWindow {
   // File > Загрузить данные...: the user's own matrix and vectors.
   void LoadData1Click();
   std::optional<StudyView> study_;
-  QThread* studyWorker_ = nullptr;
-  std::shared_ptr<StudyJob> studyJob_;
   bool studyAfterCalc_ = false;
   QString sessionPath_;
   QMenu* recentMenu_ = nullptr;
@@ -334,10 +285,6 @@ class fmMain : public QMainWindow {
   Asker ask_;
   bool unsaved_ = false;
   QWidget* pageBeforeRun_ = nullptr;
-  // The message of the last drawing error reported; a paint that fails with
-  // the same message stays silent, so that closing the error box (which may
-  // repaint the window) does not raise the box again.
-  QString lastDrawError_;
 };
 
 }  // namespace solva

@@ -13,6 +13,9 @@
 #include "run/param_table.h"
 #include "run/problems.h"
 #include "ui/fmmain.h"
+#include "ui/parampage.h"
+#include "ui/drawsetpage.h"
+#include "ui/plotpage.h"
 #include "ui/problempage.h"
 
 namespace solva {
@@ -66,44 +69,6 @@ const FieldAbout kFieldAbout[] = {
     {"edStudyPoints", "Число точек перебора, равномерно по log10 ALFA: целое от 2 до 100000."},
 };
 
-QString Number(long double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6Lg", x);
-  return QString::fromLatin1(text);
-}
-
-// Shows whether `field` applies. A field that does not apply is disabled and
-// shows `shown` (the value the problem uses, or nothing) with `why` as its
-// tooltip; the user's own text is kept and comes back when the field applies
-// again, unless the field was given another text meanwhile (a session, the
-// defaults).
-void ShowApplies(QLineEdit* field, bool applies, const QString& shown, const QString& why) {
-  const bool greyed = field->property("greyed").toBool();
-  if (!applies) {
-    if (!greyed) field->setProperty("userText", field->text());
-    field->setProperty("greyed", true);
-    field->setProperty("greyedText", shown);
-    if (field->text() != shown) {
-      const QSignalBlocker quiet(field);
-      field->setText(shown);
-    }
-    // Not read, so neither refused nor read in part.
-    field->setStyleSheet(QString());
-    field->setProperty("partlyRead", false);
-    field->setToolTip(why);
-    field->setEnabled(false);
-    return;
-  }
-  if (greyed) {
-    field->setProperty("greyed", false);
-    field->setToolTip(field->property("about").toString());
-    field->setEnabled(true);
-    if (field->text() == field->property("greyedText").toString())
-      field->setText(field->property("userText").toString());
-  }
-  field->setEnabled(true);
-}
-
 }  // namespace
 
 void fmMain::SetFieldTips() {
@@ -115,38 +80,7 @@ void fmMain::SetFieldTips() {
   }
 }
 
-void fmMain::ShowGreyedValues() {
-  if (tsProblem == nullptr) return;
-  const ProblemKind& k = tsProblem->kind();
-  const QString name = QString::fromStdString(k.name);
-  QString limitsWhy;
-  if (const TestProblemInfo* test = FindTestProblem(k.name)) {
-    limitsWhy = QStringLiteral("Не задаётся: задача %1 сама задаёт свои сетки — середины n равных "
-                               "ячеек на s ∈ [%2, %3] и x ∈ [%4, %5].")
-                    .arg(name, Number(test->sFrom), Number(test->sTo), Number(test->xFrom),
-                         Number(test->xTo));
-  } else {
-    limitsWhy = QStringLiteral("Не задаётся: задача %1 сама задаёт свои сетки.").arg(name);
-  }
-  for (QLineEdit* field : {meLimUp, meLimDn, meLimLf, meLimRt})
-    ShowApplies(field, k.uses.limits, QString(), limitsWhy);
-  // Own data: n and m are the files' sizes, known once a run has read them.
-  QString n, m;
-  QString sizesWhy = QStringLiteral("Не задаётся: N и M — размеры матрицы из файла (страница "
-                                    "«Задача»); они показаны здесь после расчёта.");
-  if (state_.problem == k.name && state_.vars.N >= 2 && !state_.report.empty()) {
-    n = QString::number(state_.vars.N);
-    m = QString::number(state_.vars.M);
-    sizesWhy = QStringLiteral("Не задаётся: N = %1 и M = %2 — размеры матрицы из файла.").arg(n, m);
-  }
-  ShowApplies(meScoInt, k.uses.sizes, n, sizesWhy);
-  if (k.uses.sizes && k.uses.mFollowsN) {
-    ShowApplies(meScoRig, false, meScoInt->text(),
-                QStringLiteral("m = n: задача %1 квадратная, m следует за n.").arg(name));
-  } else {
-    ShowApplies(meScoRig, k.uses.sizes, m, sizesWhy);
-  }
-}
+void fmMain::ShowGreyedValues() { tsParamSet->ShowProblem(tsProblem->kind(), state_); }
 
 namespace {
 
@@ -174,48 +108,27 @@ std::optional<DrawSettingsTexts> fmMain::FittedSettings(const CalcState& state) 
 }
 
 void fmMain::FitPlotToProblem() {
-  if (tsProblem == nullptr) return;
   // Settings the user typed stay; the defaults and the window's own fit
   // follow the problem.
-  const DrawSettingsTexts current = ReadDrawSettingsTexts();
+  const DrawSettingsTexts current = tsDrawSet->ReadSettings();
   const bool followed = SameSettings(current, DrawSettingsTexts{}) ||
                         (fittedDraw_ && SameSettings(current, *fittedDraw_));
   if (!followed) return;
   fittedDraw_ = FittedSettings(state_);
   const DrawSettingsTexts wanted = fittedDraw_ ? *fittedDraw_ : DrawSettingsTexts{};
-  for (const auto& row : kDrawTextRows) {
-    auto* field = findChild<QLineEdit*>(row.control);
-    const QString text = QString::fromStdString(wanted.*row.member);
-    if (field->text() == text) continue;
-    const QSignalBlocker quiet(field);
-    field->setText(text);
-  }
-  lastDrawError_.clear();
+  tsDrawSet->ShowSettings(wanted);
+  tsDrawing->forgetError();
 }
 
 void fmMain::ProblemChanged() {
-  if (tsProblem == nullptr) return;
   const ProblemKind& k = tsProblem->kind();
   ShowGreyedValues();
-  // The exact solutions are the chosen problem's; the number chosen stays
-  // when the new problem has as many.
-  const int index = cbEquatS->currentIndex();
-  QStringList items;
-  for (const std::string& text : k.solutions) items << QString::fromStdString(text);
-  if (items.isEmpty()) items << QStringLiteral("(задаётся на странице «Задача»)");
-  bool same = cbEquatS->count() == items.size();
-  for (int i = 0; same && i < items.size(); ++i) same = cbEquatS->itemText(i) == items[i];
-  if (!same) {
-    cbEquatS->clear();
-    cbEquatS->addItems(items);
-    cbEquatS->setCurrentIndex(index >= 0 && index < items.size() ? index : 0);
-  }
-  cbEquatS->setEnabled(k.uses.exactChoice);
+  // The exact solutions are the chosen problem's.
+  tsParamSet->ShowSolutions(k);
   meLimUpChange();
 }
 
 void fmMain::LoadData1Click() {
-  if (tsProblem == nullptr) return;
   const QString filter = QStringLiteral("Матрицы (*.npy *.mtx *.txt *.csv *.dat);;Все файлы (*)");
   const QString matrix = ChooseFile(false, QStringLiteral("Матрица A (M x N)"), filter, QString());
   if (matrix.isEmpty()) return;

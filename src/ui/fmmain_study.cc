@@ -39,6 +39,11 @@
 #include "ui/calcrun.h"
 #include "ui/noisepage.h"
 #include "ui/paintbox.h"
+#include "ui/parampage.h"
+#include "ui/drawsetpage.h"
+#include "ui/plotpage.h"
+#include "ui/reportpage.h"
+#include "ui/runcontroller.h"
 #include "ui/problempage.h"
 #include "ui/session.h"
 #include "ui/window_messages.h"
@@ -46,7 +51,6 @@
 namespace solva {
 namespace {
 
-constexpr int kSyncWaitMs = 300;
 constexpr int kRecentCount = 5;
 
 // The window's remembered settings (size, last folder, recent files).
@@ -62,7 +66,7 @@ QString WriteText(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 StudyPageSettings fmMain::ReadStudySettings() const {
-  return tsStudy != nullptr ? tsStudy->ReadStudySettings() : StudyPageSettings{};
+  return tsStudy->ReadStudySettings();
 }
 
 void fmMain::setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
@@ -129,10 +133,10 @@ void fmMain::WatchChanges() {
   // problem, noise, study and drawing settings. The size fields follow the
   // drawing area and are not settings.
   const auto changed = [this] { SetUnsaved(true); };
-  for (QWidget* page : {tsParamSet, tsDrawSet, static_cast<QWidget*>(tsStudy),
+  for (QWidget* page : {static_cast<QWidget*>(tsParamSet), static_cast<QWidget*>(tsDrawSet), static_cast<QWidget*>(tsStudy),
                         static_cast<QWidget*>(tsProblem)}) {
     for (QLineEdit* field : page->findChildren<QLineEdit*>())
-      if (field != meWkSizeX && field != meWkSizeY) connect(field, &QLineEdit::textChanged, this, changed);
+      if (!tsDrawSet->isSizeField(field)) connect(field, &QLineEdit::textChanged, this, changed);
     for (QCheckBox* box : page->findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, changed);
     for (QComboBox* list : page->findChildren<QComboBox*>())
       connect(list, &QComboBox::currentIndexChanged, this, changed);
@@ -149,7 +153,7 @@ void fmMain::WatchChanges() {
 }
 
 void fmMain::bbStudyClick() {
-  if (worker_ != nullptr || studyWorker_ != nullptr) return;
+  if (runs_->running()) return;
   StudyOptions options;
   const QString message = tsStudy->ReadStudyOptions(options);
   if (!message.isEmpty()) {
@@ -160,7 +164,7 @@ void fmMain::bbStudyClick() {
   if (state_.vars.WORK.size() == 0 || !plotShown_) {
     studyAfterCalc_ = true;
     bbCalculClick();
-    if (worker_ != nullptr) pcPage->setCurrentWidget(tsStudy);
+    if (runs_->calculationRunning()) pcPage->setCurrentWidget(tsStudy);
     return;
   }
   StartStudy();
@@ -171,31 +175,11 @@ void fmMain::StartStudy() {
   StudyOptions options;
   const QString message = tsStudy->ReadStudyOptions(options);
   QString error = message;
-  std::shared_ptr<StudyJob> job;
-  if (error.isEmpty()) job = MakeStudyJob(state_, options, error);
-  if (job == nullptr) {
-    Refuse(error);
-    return;
-  }
-  studyJob_ = job;
-  studyWorker_ = StartStudyThread(job);
-  connect(studyWorker_, &QThread::finished, this, &fmMain::FinishStudy, Qt::QueuedConnection);
-  runClock_.start();
-  studyWorker_->start();
-  if (studyWorker_->wait(QDeadlineTimer(kSyncWaitMs))) {
-    FinishStudy();
-    return;
-  }
-  ShowRunning(true);
+  if (error.isEmpty() && runs_->startStudy(state_, options, error)) return;
+  if (!error.isEmpty()) Refuse(error);
 }
 
-void fmMain::FinishStudy() {
-  if (studyWorker_ == nullptr || !studyWorker_->isFinished()) return;
-  studyWorker_->deleteLater();
-  studyWorker_ = nullptr;
-  const std::shared_ptr<StudyJob> job = std::move(studyJob_);
-  ShowRunning(false);
-  const qint64 ms = runClock_.elapsed();
+void fmMain::FinishStudy(std::shared_ptr<StudyJob> job, qint64 ms) {
   switch (job->outcome) {
     case StudyJob::Outcome::kCancelled:
       lbStatus->setText(QStringLiteral("Исследование остановлено"));
@@ -273,12 +257,12 @@ void fmMain::Refuse(const QString& coreMessage, const QString& option, const QSt
 
 void fmMain::ClearResults() {
   state_ = CalcState{};
-  mmOtchet->clear();
+  tsResult->ShowReport({});
   SetPlotShown(false);
-  lastDrawError_.clear();
-  pbDrawArea->update();
+  tsDrawing->forgetError();
+  tsDrawing->refresh();
   study_.reset();
-  if (tsStudy != nullptr) tsStudy->ShowStudy(nullptr, SolutionCurves{});
+  tsStudy->ShowStudy(nullptr, SolutionCurves{});
   lbStatus->clear();
   SetUnsaved(false);
 }
@@ -289,7 +273,6 @@ void fmMain::SetUnsaved(bool unsaved) {
 }
 
 void fmMain::UpdateTitle() {
-  if (!withStudy_) return;
   QString title = QStringLiteral("SOLVA");
   if (!sessionPath_.isEmpty()) title += QStringLiteral(" — ") + QFileInfo(sessionPath_).fileName();
   setWindowTitle(title + QStringLiteral("[*]"));
@@ -312,14 +295,10 @@ bool fmMain::ConfirmDiscard(const QString& question) {
 }
 
 void fmMain::waitForStudy() {
-  waitForCalculation();
-  if (studyWorker_ == nullptr) return;
-  studyWorker_->wait();
-  FinishStudy();
+  runs_->waitForStudy();
 }
 
 void fmMain::RememberFile(const QString& path) {
-  if (!withStudy_) return;
   QSettings settings = WindowSettings();
   QStringList recent = settings.value("recentFiles").toStringList();
   const QString full = QFileInfo(path).absoluteFilePath();
@@ -361,7 +340,7 @@ bool fmMain::saveSession(const QString& path) {
 }
 
 bool fmMain::loadSession(const QString& path) {
-  if (worker_ != nullptr || studyWorker_ != nullptr) return false;
+  if (runs_->running()) return false;
   Session session;
   QString message = ReadSessionFile(path, session);
   if (message.isEmpty()) {
@@ -380,13 +359,11 @@ bool fmMain::loadSession(const QString& path) {
     state_ = CalcState{};
   }
   study_ = std::move(session.study);
-  QStringList lines;
-  for (const std::string& line : state_.report) lines << QString::fromStdString(line);
-  mmOtchet->setPlainText(lines.join(QLatin1Char('\n')));
+  tsResult->ShowReport(state_.report);
   SetPlotShown(session.hasResults && session.plotShown);
-  lastDrawError_.clear();
-  pbDrawArea->update();
-  if (tsStudy != nullptr) tsStudy->ShowStudy(study(), SolutionsFromState(state_));
+  tsDrawing->forgetError();
+  tsDrawing->refresh();
+  tsStudy->ShowStudy(study(), SolutionsFromState(state_));
   ShowGreyedValues();
   // Settings the window fitted to the session's problem go on following it.
   fittedDraw_ = FittedSettings(state_);
@@ -421,7 +398,7 @@ void fmMain::Load1Click() {
 }
 
 void fmMain::ResetParams1Click() {
-  if (worker_ != nullptr || studyWorker_ != nullptr) return;
+  if (runs_->running()) return;
   // Results made with other parameters than the defaults would no longer
   // match the fields: they go too, once the user agrees. One question at
   // most: an unsaved session is offered to be saved first, else the
@@ -473,8 +450,8 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
     }
     case ExportKind::kPlotPng:
     case ExportKind::kPlotSvg: {
-      pbDrawAreaPaint(DrawReason::kExplicit);
-      const QImage image = pbDrawArea->image();
+      drawPlot();
+      const QImage image = tsDrawing->image();
       if (kind == ExportKind::kPlotPng) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
@@ -498,7 +475,7 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
         PainterCanvas canvas(painter, size.width(), size.height());
         PlotGeometry geom;
         try {
-          PaintPlot(canvas, ReadDrawSettingsTexts(), ReadDrawFlags(), plotShown_, state_.curves, geom);
+          PaintPlot(canvas, tsDrawSet->ReadSettings(), tsDrawSet->ReadFlags(), plotShown_, state_.curves, geom);
         } catch (const CalcError& e) {
           error = QString::fromStdString(e.what());
         }
@@ -519,7 +496,6 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
     case ExportKind::kAlfaSvg:
     case ExportKind::kErrorSvg:
     case ExportKind::kSolutionsSvg: {
-      if (tsStudy == nullptr) return QStringLiteral("Нет страницы исследования");
       const bool png = kind == ExportKind::kLCurvePng || kind == ExportKind::kAlfaPng ||
                        kind == ExportKind::kErrorPng || kind == ExportKind::kSolutionsPng;
       const int which = kind == ExportKind::kLCurvePng || kind == ExportKind::kLCurveSvg ? StudyPage::kLCurveChart
@@ -531,7 +507,6 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
     }
     case ExportKind::kSheetPng:
     case ExportKind::kSheetSvg: {
-      if (tsStudy == nullptr) return QStringLiteral("Нет страницы исследования");
       std::vector<std::unique_ptr<QChart>> owned;
       std::vector<QChart*> charts = tsStudy->BuildCharts();
       for (QChart* c : charts) owned.emplace_back(c);
@@ -561,7 +536,7 @@ void fmMain::ExportClick(ExportKind kind) {
     reportError_(message);
     return;
   }
-  if (withStudy_) WindowSettings().setValue("lastDir", QFileInfo(path).absolutePath());
+  WindowSettings().setValue("lastDir", QFileInfo(path).absolutePath());
   lbStatus->setText(QStringLiteral("Записан файл ") + path);
 }
 

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +27,11 @@
 #include "ui/calcrun.h"
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
+#include "ui/find_control.h"
 #include "ui/fmmain.h"
 #include "ui/paintbox.h"
 
+using solva::Find;
 using solva::fmMain;
 
 namespace {
@@ -61,6 +65,7 @@ class FmMainTest : public QObject {
 
   void startState();
   void labelsEndBeforeTheirFields();
+  void spacedFieldsOption();
   void startTexts_data();
   void startTexts();
   void navigation_data();
@@ -96,12 +101,18 @@ void FmMainTest::initTestCase() {
   // The calculation writes dat.dat into the current directory.
   QVERIFY(dir_.isValid());
   QVERIFY(QDir::setCurrent(dir_.path()));
+  // The window remembers its size and files: not in the user's settings.
+  QStandardPaths::setTestModeEnabled(true);
+  // The options start as the program's defaults.
+  QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).remove("spacedFields");
 }
 
 void FmMainTest::init() {
   errors_.clear();
   window_ = std::make_unique<fmMain>();
   window_->setErrorReporter([this](const QString& message) { errors_ << message; });
+  // A changed session is given up without a question when the window closes.
+  window_->setAsker([](const QString&, bool) { return fmMain::Answer::kDiscard; });
 }
 
 void FmMainTest::cleanup() { window_.reset(); }
@@ -109,26 +120,31 @@ void FmMainTest::cleanup() { window_.reset(); }
 void FmMainTest::startState() {
   fmMain& w = *window_;
   QCOMPARE(w.objectName(), QString("fmMain"));
-  QCOMPARE(w.windowTitle(), QString("SOLVA"));
-  QCOMPARE(w.pcPage->currentWidget(), w.tsParamSet);
+  // The title carries the unsaved mark's placeholder; unmarked it reads SOLVA.
+  QCOMPARE(w.windowTitle(), QString("SOLVA[*]"));
+  QVERIFY(!w.isWindowModified());
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->currentWidget(), Find<QWidget>(w, "tsParamSet"));
+  // The four pages of the form come first, the added pages after them.
   const QStringList captions = {"  Параметры уравнения  ", "   Отчет  ", "  График   ",
-                                "  Графические параметры  "};
-  QCOMPARE(w.pcPage->count(), 4);
-  for (int i = 0; i < 4; ++i) QCOMPARE(w.pcPage->tabText(i), captions[i]);
-  QCOMPARE(w.cbMethod->currentText(), QString("Уравнение Эйлера"));
-  QCOMPARE(w.cbEquatS->currentText(),
+                                "  Графические параметры  ", "  Исследование  ",
+                                "  Статистика шума  ", "  Задача  "};
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->count(), 7);
+  for (int i = 0; i < 7; ++i) QCOMPARE(Find<QTabWidget>(w, "pcPage")->tabText(i), captions[i]);
+  QCOMPARE(Find<QComboBox>(w, "cbMethod")->currentText(), QString("Уравнение Эйлера"));
+  QCOMPARE(Find<QComboBox>(w, "cbEquatS")->currentText(),
            QString("(Exp(-(s-0.3)^2/0.03)+Exp(-(s-0.7)^2/0.03))/0.955040800-0.0521309113"));
-  QCOMPARE(w.cbEquatS->count(), 3);
-  QVERIFY(!w.cbMethod->isEditable());
-  QVERIFY(!w.cbEquatS->isEditable());
-  for (QCheckBox* box : w.findChildren<QCheckBox*>()) QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
-  QCOMPARE(w.findChildren<QCheckBox*>().size(), 8);
-  QVERIFY(w.bbBuildGrf->isHidden());
-  QCOMPARE(w.bbBuildGrf->text(), QString("Построить график  "));
-  QVERIFY(!w.meWkSizeX->isEnabled());
-  QVERIFY(!w.meWkSizeY->isEnabled());
-  QVERIFY(w.about->isHidden());
-  QVERIFY(w.autor->isHidden());
+  QCOMPARE(Find<QComboBox>(w, "cbEquatS")->count(), 3);
+  QVERIFY(!Find<QComboBox>(w, "cbMethod")->isEditable());
+  QVERIFY(!Find<QComboBox>(w, "cbEquatS")->isEditable());
+  const QWidget* drawSet = Find<QWidget>(w, "tsDrawSet");
+  for (QCheckBox* box : drawSet->findChildren<QCheckBox*>()) QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+  QCOMPARE(drawSet->findChildren<QCheckBox*>().size(), 8);
+  QVERIFY(Find<QPushButton>(w, "bbBuildGrf")->isHidden());
+  QCOMPARE(Find<QPushButton>(w, "bbBuildGrf")->text(), QString("Построить график  "));
+  QVERIFY(!Find<QLineEdit>(w, "meWkSizeX")->isEnabled());
+  QVERIFY(!Find<QLineEdit>(w, "meWkSizeY")->isEnabled());
+  QVERIFY(Find<solva::fmAbout>(w, "fmAbout")->isHidden());
+  QVERIFY(Find<solva::fmAutor>(w, "fmAutor")->isHidden());
 }
 
 // The rightmost column of a widget's picture that holds text (dark pixels).
@@ -140,6 +156,81 @@ int RightmostInk(QWidget* widget) {
     }
   }
   return -1;
+}
+
+void FmMainTest::spacedFieldsOption() {
+  // The fields of the parameters page in the page's coordinates.
+  const auto fieldPlaces = [](const fmMain& w) {
+    const QWidget* page = Find<QWidget>(w, "tsParamSet");
+    QList<QRect> places;
+    for (const QWidget* field : page->findChildren<QWidget*>()) {
+      if (qobject_cast<const QLineEdit*>(field) == nullptr &&
+          qobject_cast<const QComboBox*>(field) == nullptr)
+        continue;
+      if (qobject_cast<const QComboBox*>(field->parentWidget()) != nullptr) continue;
+      places << QRect(field->mapTo(page, QPoint(0, 0)), field->size());
+    }
+    return places;
+  };
+  const int kTops[] = {16, 32, 56, 72, 96, 120, 144, 160, 184, 208, 232, 256, 280, 304};
+  const char* kFields[] = {"meLimUp", "meLimDn", "meLimLf", "meLimRt", "meScoInt", "meScoRig", "meEpsRig",
+                           "meEpsOpr", "meBegPar", "meScoItr", "meRejim", "meNevArg", "meNevFun", "meBegArg"};
+  const auto isFormPlacement = [&](const fmMain& w) {
+    for (int i = 0; i < 14; ++i) {
+      const QLineEdit* field = Find<QLineEdit>(w, kFields[i]);
+      if (field->y() != kTops[i] || field->height() != 21 || field->x() != Find<QLineEdit>(w, "meLimUp")->x())
+        return false;
+    }
+    return true;
+  };
+  ShowWindow();
+  fmMain& w = *window_;
+  QAction* spaced = Action("SpacedFields1");
+  QVERIFY(spaced && spaced->isCheckable());
+  QCOMPARE(spaced->text(), QString("Поля параметров без наложения"));
+  // Off by default: the fields stand where the form places them, a/b, c/d
+  // and de/h overlapping.
+  QVERIFY(!spaced->isChecked());
+  QVERIFY(isFormPlacement(w));
+  QVERIFY(Find<QLineEdit>(w, "meLimUp")->geometry().intersects(Find<QLineEdit>(w, "meLimDn")->geometry()));
+  const int groupHeight = Find<QWidget>(w, "gbBegPar")->minimumHeight();
+
+  // On: no two fields intersect, every field within its grown group, the
+  // captions beside their fields, the lists where they were.
+  const QList<QRect> before = fieldPlaces(w);
+  spaced->trigger();
+  QApplication::processEvents();
+  const QList<QRect> after = fieldPlaces(w);
+  QCOMPARE(after.size(), 16);
+  for (int i = 0; i < after.size(); ++i)
+    for (int j = i + 1; j < after.size(); ++j)
+      QVERIFY2(!after[i].intersects(after[j]), qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+  const QWidget* group = Find<QWidget>(w, "gbBegPar");
+  QVERIFY(group->minimumHeight() > groupHeight);
+  for (const char* name : kFields) {
+    const QLineEdit* field = Find<QLineEdit>(w, name);
+    QVERIFY2(group->rect().contains(field->geometry()), name);
+    const QLabel* caption = Find<QLabel>(w, qPrintable(QString(name).replace(0, 2, "lb")));
+    QCOMPARE(caption->y(), field->y() + 4);
+  }
+  QCOMPARE(Find<QComboBox>(w, "cbMethod")->geometry(), QRect(Find<QComboBox>(w, "cbMethod")->x(), 16, 273, 21));
+  QVERIFY(before != after);
+
+  // Remembered: the next window opens with it; turned off, the form's places.
+  {
+    fmMain second;
+    QVERIFY(Find<QAction>(second, "SpacedFields1")->isChecked());
+    QVERIFY(!isFormPlacement(second));
+    Find<QAction>(second, "SpacedFields1")->trigger();
+    QVERIFY(isFormPlacement(second));
+  }
+  QVERIFY(spaced->isChecked());
+  spaced->trigger();
+  QVERIFY(isFormPlacement(w));
+  QCOMPARE(fieldPlaces(w), before);
+  QCOMPARE(Find<QWidget>(w, "gbBegPar")->minimumHeight(), groupHeight);
+  fmMain third;
+  QVERIFY(!Find<QAction>(third, "SpacedFields1")->isChecked());
 }
 
 void FmMainTest::labelsEndBeforeTheirFields() {
@@ -206,7 +297,7 @@ void FmMainTest::navigation() {
   QFETCH(QString, page);
   ShowWindow();
   // Start from another page than the one expected.
-  window_->pcPage->setCurrentIndex(page == "tsResult" ? 0 : 1);
+  Find<QTabWidget>(*window_, "pcPage")->setCurrentIndex(page == "tsResult" ? 0 : 1);
   if (auto* button = window_->findChild<QPushButton*>(trigger)) {
     QTest::mouseClick(button, Qt::LeftButton);
   } else {
@@ -214,10 +305,10 @@ void FmMainTest::navigation() {
     QVERIFY(action);
     action->trigger();
   }
-  QCOMPARE(window_->pcPage->currentWidget()->objectName(), page);
+  QCOMPARE(Find<QTabWidget>(*window_, "pcPage")->currentWidget()->objectName(), page);
   QVERIFY(errors_.isEmpty());
   // Switching pages changes nothing else.
-  QVERIFY(window_->bbBuildGrf->isHidden());
+  QVERIFY(Find<QPushButton>(*window_, "bbBuildGrf")->isHidden());
 }
 
 void FmMainTest::parameterChangeHidesPlotButton_data() {
@@ -238,9 +329,9 @@ void FmMainTest::parameterChangeHidesPlotButton() {
   QFETCH(bool, hides);
   ShowWindow();
   // The calculation command shows the button before it calculates.
-  window_->bbCalculClick();
+  window_->startCalculation();
   window_->waitForCalculation();
-  QVERIFY(!window_->bbBuildGrf->isHidden());
+  QVERIFY(!Find<QPushButton>(*window_, "bbBuildGrf")->isHidden());
   if (auto* edit = window_->findChild<QLineEdit*>(control)) {
     edit->setFocus();
     edit->end(false);
@@ -252,23 +343,35 @@ void FmMainTest::parameterChangeHidesPlotButton() {
     QVERIFY(box);
     box->click();
   }
-  QCOMPARE(window_->bbBuildGrf->isHidden(), hides);
+  QCOMPARE(Find<QPushButton>(*window_, "bbBuildGrf")->isHidden(), hides);
 }
 
 void FmMainTest::inertMenuItemsDoNothing() {
   ShowWindow();
-  window_->pcPage->setCurrentWidget(window_->tsDrawSet);
-  window_->mmOtchet->setPlainText("kept");
+  Find<QTabWidget>(*window_, "pcPage")->setCurrentWidget(Find<QWidget>(*window_, "tsDrawSet"));
+  Find<QPlainTextEdit>(*window_, "mmOtchet")->setPlainText("kept");
+  // The session items work; a cancelled choice of file leaves everything as
+  // the inert items do.
+  int chosen = 0;
+  window_->setFileChooser([&chosen](bool, const QString&, const QString&, const QString&) {
+    ++chosen;
+    return QString();
+  });
   for (const char* name : {"Save1", "SaveAs1", "Load1", "Solvermethod1", "SetEquval1",
                            "Configurations1", "Use1"}) {
     QAction* action = Action(name);
     QVERIFY2(action && action->isEnabled(), name);
-    QVERIFY(action->shortcut().isEmpty());
+    const bool session = QByteArray(name) == "Save1" || QByteArray(name) == "SaveAs1" ||
+                         QByteArray(name) == "Load1";
+    // (The session items carry the platform's standard keys, where it has them.)
+    if (!session) QVERIFY(action->shortcut().isEmpty());
+    const int before = chosen;
     action->trigger();
-    QCOMPARE(window_->pcPage->currentWidget(), window_->tsDrawSet);
-    QVERIFY(window_->bbBuildGrf->isHidden());
-    QCOMPARE(window_->mmOtchet->toPlainText(), QString("kept"));
-    QVERIFY(window_->about->isHidden() && window_->autor->isHidden());
+    QCOMPARE(chosen, before + (session ? 1 : 0));
+    QCOMPARE(Find<QTabWidget>(*window_, "pcPage")->currentWidget(), Find<QWidget>(*window_, "tsDrawSet"));
+    QVERIFY(Find<QPushButton>(*window_, "bbBuildGrf")->isHidden());
+    QCOMPARE(Find<QPlainTextEdit>(*window_, "mmOtchet")->toPlainText(), QString("kept"));
+    QVERIFY(Find<solva::fmAbout>(*window_, "fmAbout")->isHidden() && Find<solva::fmAutor>(*window_, "fmAutor")->isHidden());
     QVERIFY(window_->isVisible());
   }
   QVERIFY(errors_.isEmpty());
@@ -283,38 +386,38 @@ void FmMainTest::aboutAndAuthorWindowsOpenOnce() {
     aboutWindows += widget->objectName() == "fmAbout" && widget->isVisible();
   }
   QCOMPARE(aboutWindows, 1);
-  QCOMPARE(window_->about->windowTitle(), QString("О программе"));
-  const QStringList aboutLines = MemoLines(window_->about->mmAbout);
+  QCOMPARE(Find<solva::fmAbout>(*window_, "fmAbout")->windowTitle(), QString("О программе"));
+  const QStringList aboutLines = MemoLines(Find<solva::fmAbout>(*window_, "fmAbout")->mmAbout);
   QCOMPARE(aboutLines.size(), 1);
   QVERIFY(aboutLines[0].startsWith("   ") && aboutLines[0].endsWith("..."));
 
   Action("Autor1")->trigger();
-  QVERIFY(window_->about->isVisible() && window_->autor->isVisible());
-  QCOMPARE(window_->autor->windowTitle(), QString("Об авторе"));
-  const QStringList autorLines = MemoLines(window_->autor->mmAutor);
+  QVERIFY(Find<solva::fmAbout>(*window_, "fmAbout")->isVisible() && Find<solva::fmAutor>(*window_, "fmAutor")->isVisible());
+  QCOMPARE(Find<solva::fmAutor>(*window_, "fmAutor")->windowTitle(), QString("Об авторе"));
+  const QStringList autorLines = MemoLines(Find<solva::fmAutor>(*window_, "fmAutor")->mmAutor);
   QCOMPARE(autorLines.size(), 8);
   QVERIFY(autorLines[5].isEmpty());
 
   // Modeless: the main window goes on taking input meanwhile.
-  QTest::mouseClick(window_->bbResult, Qt::LeftButton);
-  QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
+  QTest::mouseClick(Find<QPushButton>(*window_, "bbResult"), Qt::LeftButton);
+  QCOMPARE(Find<QTabWidget>(*window_, "pcPage")->currentWidget(), Find<QWidget>(*window_, "tsResult"));
 
   // Closing only hides; the next "About" shows the same window with its text.
-  window_->about->mmAbout->setPlainText("typed");
-  window_->about->close();
-  QVERIFY(window_->about->isHidden());
+  Find<solva::fmAbout>(*window_, "fmAbout")->mmAbout->setPlainText("typed");
+  Find<solva::fmAbout>(*window_, "fmAbout")->close();
+  QVERIFY(Find<solva::fmAbout>(*window_, "fmAbout")->isHidden());
   Action("About1")->trigger();
-  QVERIFY(window_->about->isVisible());
-  QCOMPARE(window_->about->mmAbout->toPlainText(), QString("typed"));
+  QVERIFY(Find<solva::fmAbout>(*window_, "fmAbout")->isVisible());
+  QCOMPARE(Find<solva::fmAbout>(*window_, "fmAbout")->mmAbout->toPlainText(), QString("typed"));
 }
 
 void FmMainTest::drawBeforeCalculationShowsGridOnly() {
   ShowWindow();
   Action("DrawGraphics1")->trigger();
-  QCOMPARE(window_->pcPage->currentWidget(), window_->tsDrawing);
+  QCOMPARE(Find<QTabWidget>(*window_, "pcPage")->currentWidget(), Find<QWidget>(*window_, "tsDrawing"));
   QVERIFY(errors_.isEmpty());
-  const QImage& image = window_->pbDrawArea->image();
-  QCOMPARE(image.size(), window_->pbDrawArea->size());
+  const QImage& image = Find<solva::PaintBox>(*window_, "pbDrawArea")->image();
+  QCOMPARE(image.size(), Find<solva::PaintBox>(*window_, "pbDrawArea")->size());
   QVERIFY(CountPixels(image, kBlack) > 0);
   QCOMPARE(CountPixels(image, kRed), 0);
   QCOMPARE(CountPixels(image, kBlue), 0);
@@ -323,50 +426,50 @@ void FmMainTest::drawBeforeCalculationShowsGridOnly() {
 
 void FmMainTest::sizeFieldsFollowTheDrawingArea() {
   ShowWindow();
-  window_->DrawingGraphics1Click();
+  Find<QAction>(*window_, "DrawingGraphics1")->trigger();
   window_->resize(window_->width() + 60, window_->height() + 30);
-  QTRY_COMPARE(window_->meWkSizeX->text(), QString::number(window_->pbDrawArea->width()));
-  QCOMPARE(window_->meWkSizeY->text(), QString::number(window_->pbDrawArea->height()));
+  QTRY_COMPARE(Find<QLineEdit>(*window_, "meWkSizeX")->text(), QString::number(Find<solva::PaintBox>(*window_, "pbDrawArea")->width()));
+  QCOMPARE(Find<QLineEdit>(*window_, "meWkSizeY")->text(), QString::number(Find<solva::PaintBox>(*window_, "pbDrawArea")->height()));
 
   // On another page the window's own paint measures the area.
-  window_->ParameterSettings1Click();
+  Find<QAction>(*window_, "ParameterSettings1")->trigger();
   window_->resize(window_->width() - 100, window_->height() - 50);
-  QTRY_COMPARE(window_->meWkSizeX->text(), QString::number(window_->tsParamSet->width()));
-  QCOMPARE(window_->meWkSizeY->text(), QString::number(window_->tsParamSet->height()));
+  QTRY_COMPARE(Find<QLineEdit>(*window_, "meWkSizeX")->text(), QString::number(Find<QWidget>(*window_, "tsParamSet")->width()));
+  QCOMPARE(Find<QLineEdit>(*window_, "meWkSizeY")->text(), QString::number(Find<QWidget>(*window_, "tsParamSet")->height()));
   QVERIFY(errors_.isEmpty());
 }
 
 void FmMainTest::drawingErrorIsReportedOncePerCause() {
   ShowWindow();
-  window_->edSgXs->setText("x");
+  Find<QLineEdit>(*window_, "edSgXs")->setText("x");
   const QString bad = "'x' is not a valid integer value";
 
   // The plot command reports the error at once ...
   Action("DrawGraphics1")->trigger();
   QCOMPARE(errors_, QStringList{bad});
   // ... and the repaints that follow stay silent.
-  window_->pbDrawArea->repaint();
+  Find<solva::PaintBox>(*window_, "pbDrawArea")->repaint();
   window_->repaint();
   QTest::qWait(20);
   QCOMPARE(errors_.size(), 1);
 
   // A click is an explicit drawing and reports again.
-  QTest::mouseClick(window_->pbDrawArea, Qt::LeftButton);
+  QTest::mouseClick(Find<solva::PaintBox>(*window_, "pbDrawArea"), Qt::LeftButton);
   QCOMPARE(errors_.size(), 2);
 
   // A changed setting with a new error: the next paint reports it, once.
-  window_->edSgXs->setText("y");
-  window_->pbDrawArea->repaint();
-  window_->pbDrawArea->repaint();
+  Find<QLineEdit>(*window_, "edSgXs")->setText("y");
+  Find<solva::PaintBox>(*window_, "pbDrawArea")->repaint();
+  Find<solva::PaintBox>(*window_, "pbDrawArea")->repaint();
   QTRY_COMPARE(errors_.size(), 3);
   QTest::qWait(20);
   QCOMPARE(errors_.size(), 3);
   QCOMPARE(errors_.last(), QString("'y' is not a valid integer value"));
 
   // Cured: drawing goes on without a word.
-  window_->edSgXs->setText("2");
-  window_->pbDrawArea->repaint();
-  QTest::mouseClick(window_->pbDrawArea, Qt::LeftButton);
+  Find<QLineEdit>(*window_, "edSgXs")->setText("2");
+  Find<solva::PaintBox>(*window_, "pbDrawArea")->repaint();
+  QTest::mouseClick(Find<solva::PaintBox>(*window_, "pbDrawArea"), Qt::LeftButton);
   QTest::qWait(20);
   QCOMPARE(errors_.size(), 3);
 }
@@ -375,10 +478,10 @@ void FmMainTest::typingASettingDrawsNothing() {
   // A setting takes effect at the next drawing: typing a bad one on the
   // settings page (whose fields repaint with every key) raises no error.
   ShowWindow();
-  QTest::mouseClick(window_->bbDrawSet, Qt::LeftButton);
-  window_->edSgXs->setFocus();
-  window_->edSgXs->selectAll();
-  QTest::keyClicks(window_->edSgXs, "x1");
+  QTest::mouseClick(Find<QPushButton>(*window_, "bbDrawSet"), Qt::LeftButton);
+  Find<QLineEdit>(*window_, "edSgXs")->setFocus();
+  Find<QLineEdit>(*window_, "edSgXs")->selectAll();
+  QTest::keyClicks(Find<QLineEdit>(*window_, "edSgXs"), "x1");
   QTest::qWait(100);
   QVERIFY(errors_.isEmpty());
   // The next drawing reports it.
@@ -391,7 +494,7 @@ void FmMainTest::realErrorBoxCanBeClosed() {
   auto window = std::make_unique<fmMain>();
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-  window->edSgYs->setText("z");
+  Find<QLineEdit>(*window, "edSgYs")->setText("z");
   QString seen;
   QTimer closer;
   connect(&closer, &QTimer::timeout, [&] {
@@ -401,23 +504,23 @@ void FmMainTest::realErrorBoxCanBeClosed() {
     }
   });
   closer.start(10);
-  window->bbBuildGrfClick();
+  window->buildPlot();
   QCOMPARE(seen, QString("'z' is not a valid integer value"));
   // The window goes on: pages switch, and no second box follows.
   seen.clear();
   QTest::qWait(50);
   QVERIFY(seen.isEmpty());
-  window->ViewResult1Click();
-  QCOMPARE(window->pcPage->currentWidget(), window->tsResult);
+  Find<QAction>(*window, "ViewResult1")->trigger();
+  QCOMPARE(Find<QTabWidget>(*window, "pcPage")->currentWidget(), Find<QWidget>(*window, "tsResult"));
 }
 
 void FmMainTest::calculateWithDefaults() {
   ShowWindow();
-  QTest::mouseClick(window_->bbCalcul, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(*window_, "bbCalcul"), Qt::LeftButton);
   window_->waitForCalculation();
   QCOMPARE(errors_, QStringList{});
-  QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
-  QVERIFY(!window_->bbBuildGrf->isHidden());
+  QCOMPARE(Find<QTabWidget>(*window_, "pcPage")->currentWidget(), Find<QWidget>(*window_, "tsResult"));
+  QVERIFY(!Find<QPushButton>(*window_, "bbBuildGrf")->isHidden());
 
   // The memo holds the core's report, line for line.
   solva::CalcState reference;
@@ -426,27 +529,27 @@ void FmMainTest::calculateWithDefaults() {
   QStringList expected;
   for (const std::string& line : reference.report) expected << QString::fromStdString(line);
   QVERIFY(expected.size() > 66);
-  QCOMPARE(MemoLines(window_->mmOtchet), expected);
+  QCOMPARE(MemoLines(Find<QPlainTextEdit>(*window_, "mmOtchet")), expected);
   QVERIFY(QFile::exists("dat.dat"));
 
   // The plot shows the three curves.
-  QTest::mouseClick(window_->bbBuildGrf, Qt::LeftButton);
-  QCOMPARE(window_->pcPage->currentWidget(), window_->tsDrawing);
-  const QImage& image = window_->pbDrawArea->image();
+  QTest::mouseClick(Find<QPushButton>(*window_, "bbBuildGrf"), Qt::LeftButton);
+  QCOMPARE(Find<QTabWidget>(*window_, "pcPage")->currentWidget(), Find<QWidget>(*window_, "tsDrawing"));
+  const QImage& image = Find<solva::PaintBox>(*window_, "pbDrawArea")->image();
   QVERIFY(CountPixels(image, kRed) > 0);
   QVERIFY(CountPixels(image, kBlue) > 0);
   QVERIFY(CountPixels(image, kGreen) > 0);
 
   // A parameter that nothing reads still hides the button, and the curves go.
-  window_->meNevArg->setText("1.0");
-  QVERIFY(window_->bbBuildGrf->isHidden());
+  Find<QLineEdit>(*window_, "meNevArg")->setText("1.0");
+  QVERIFY(Find<QPushButton>(*window_, "bbBuildGrf")->isHidden());
   Action("DrawGraphics1")->trigger();
-  QCOMPARE(CountPixels(window_->pbDrawArea->image(), kRed), 0);
+  QCOMPARE(CountPixels(Find<solva::PaintBox>(*window_, "pbDrawArea")->image(), kRed), 0);
 
   // The method list is not read: the other entry gives the same report.
-  window_->cbMethod->setCurrentIndex(1);
+  Find<QComboBox>(*window_, "cbMethod")->setCurrentIndex(1);
   Action("StartCalculate1")->trigger();
-  QCOMPARE(MemoLines(window_->mmOtchet), expected);
+  QCOMPARE(MemoLines(Find<QPlainTextEdit>(*window_, "mmOtchet")), expected);
   QVERIFY(errors_.isEmpty());
 
   // "Quit" closes the window.
@@ -471,32 +574,35 @@ void FmMainTest::faultShowsErrorAndWindowGoesOn() {
   QVERIFY(!coreMessage.isEmpty());
 
   ShowWindow();
-  window_->bbCalculClick();  // a good calculation first, so there are curves
+  window_->startCalculation();  // a good calculation first, so there are curves
   window_->waitForCalculation();
   QVERIFY(errors_.isEmpty());
   const QByteArray data = FileBytes("dat.dat");
   const long double alfa = window_->calcState().vars.ALFA;
-  window_->meScoInt->setText("1");
-  QTest::mouseClick(window_->bbCalcul, Qt::LeftButton);
+  Find<QLineEdit>(*window_, "meScoInt")->setText("1");
+  QTest::mouseClick(Find<QPushButton>(*window_, "bbCalcul"), Qt::LeftButton);
   window_->waitForCalculation();
   QCOMPARE(errors_, QStringList{coreMessage});
   // The refused run keeps the previous results: the data file and the values.
   QCOMPARE(FileBytes("dat.dat"), data);
   QVERIFY(window_->calcState().vars.ALFA == alfa);
-  QCOMPARE(window_->pcPage->currentWidget(), window_->tsResult);
-  QVERIFY(!window_->bbBuildGrf->isHidden());
-  // The memo holds what the calculation wrote before it stopped.
+  // The run was refused before it started: the refused field is shown,
+  // marked, and the plot button stays hidden as the change of n left it.
+  QCOMPARE(Find<QTabWidget>(*window_, "pcPage")->currentWidget(), Find<QWidget>(*window_, "tsParamSet"));
+  QVERIFY(Find<QLineEdit>(*window_, "meScoInt")->property("refused").toBool());
+  QVERIFY(Find<QPushButton>(*window_, "bbBuildGrf")->isHidden());
+  // The memo holds the report of the calculation whose results are kept.
   QStringList written;
   for (const std::string& line : window_->calcState().report) written << QString::fromStdString(line);
-  QCOMPARE(window_->mmOtchet->toPlainText(), written.join('\n'));
+  QCOMPARE(Find<QPlainTextEdit>(*window_, "mmOtchet")->toPlainText(), written.join('\n'));
   // Nothing of the earlier calculation is drawn for the failed one.
-  window_->bbBuildGrfClick();
+  window_->buildPlot();
   QCOMPARE(errors_.size(), 1);
-  QCOMPARE(CountPixels(window_->pbDrawArea->image(), kRed), 0);
+  QCOMPARE(CountPixels(Find<solva::PaintBox>(*window_, "pbDrawArea")->image(), kRed), 0);
 
   // A value beyond the 64-bit range: the fault's own words, and the field.
-  window_->meScoInt->setText("1e400");
-  window_->bbCalculClick();
+  Find<QLineEdit>(*window_, "meScoInt")->setText("1e400");
+  window_->startCalculation();
   window_->waitForCalculation();
   QCOMPARE(errors_.size(), 2);
   QCOMPARE(errors_.last(), QString::fromUtf8("Invalid floating point operation\n"
@@ -504,11 +610,11 @@ void FmMainTest::faultShowsErrorAndWindowGoesOn() {
   errors_.removeLast();
 
   // The window goes on: a good calculation works again.
-  window_->meScoInt->setText("30");
-  window_->bbCalculClick();
+  Find<QLineEdit>(*window_, "meScoInt")->setText("30");
+  window_->startCalculation();
   window_->waitForCalculation();
   QCOMPARE(errors_.size(), 1);
-  QVERIFY(MemoLines(window_->mmOtchet).size() > 66);
+  QVERIFY(MemoLines(Find<QPlainTextEdit>(*window_, "mmOtchet")).size() > 66);
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -529,10 +635,10 @@ void HoldUntilStopped(solva::CalcJob& job) { job.WaitForStop(); }
 
 void FmMainTest::longRunShowsProgressAndEscapeStopsIt() {
   ShowWindow();
-  window_->bbCalculClick();
+  window_->startCalculation();
   window_->waitForCalculation();
   QVERIFY(!window_->calculationRunning());
-  const QString report = window_->mmOtchet->toPlainText();
+  const QString report = Find<QPlainTextEdit>(*window_, "mmOtchet")->toPlainText();
   const long double alfa = window_->calcState().vars.ALFA;
   const solva::RealVector* z = window_->calcState().curves.Z;
   QVERIFY(z != nullptr);
@@ -540,20 +646,20 @@ void FmMainTest::longRunShowsProgressAndEscapeStopsIt() {
   QVERIFY(!data.isEmpty());
 
   window_->setCalculationHold(HoldUntilStopped);
-  window_->meScoInt->setText(kLongSize);
-  window_->meScoRig->setText(kLongSize);
-  window_->bbCalculClick();
+  Find<QLineEdit>(*window_, "meScoInt")->setText(kLongSize);
+  Find<QLineEdit>(*window_, "meScoRig")->setText(kLongSize);
+  window_->startCalculation();
   QVERIFY(window_->calculationRunning());
-  QVERIFY(!window_->bbCalcul->isEnabled());
+  QVERIFY(!Find<QPushButton>(*window_, "bbCalcul")->isEnabled());
   QVERIFY(!Action("StartCalculate1")->isEnabled());
-  QVERIFY(!window_->bbStop->isHidden());
-  QVERIFY(!window_->prProgress->isHidden());
+  QVERIFY(!Find<QPushButton>(*window_, "bbStop")->isHidden());
+  QVERIFY(!Find<QProgressBar>(*window_, "prProgress")->isHidden());
 
   // The bar moves while the run goes on, and the status names the phase.
-  QTRY_VERIFY_WITH_TIMEOUT(window_->lbStatus->text().contains(QString::fromUtf8("Бидиагонализация")),
+  QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(*window_, "lbStatus")->text().contains(QString::fromUtf8("Бидиагонализация")),
                            60000);
-  const int first = window_->prProgress->value();
-  QTRY_VERIFY_WITH_TIMEOUT(window_->prProgress->value() > first, 60000);
+  const int first = Find<QProgressBar>(*window_, "prProgress")->value();
+  QTRY_VERIFY_WITH_TIMEOUT(Find<QProgressBar>(*window_, "prProgress")->value() > first, 60000);
   QVERIFY(window_->calculationRunning());
 
   // Escape stops it; everything of the previous run stays.
@@ -561,37 +667,37 @@ void FmMainTest::longRunShowsProgressAndEscapeStopsIt() {
   window_->waitForCalculation();
   QVERIFY(!window_->calculationRunning());
   window_->setCalculationHold(nullptr);
-  QCOMPARE(window_->lbStatus->text(), QString::fromUtf8("Расчёт остановлен"));
+  QCOMPARE(Find<QLabel>(*window_, "lbStatus")->text(), QString::fromUtf8("Расчёт остановлен"));
   QVERIFY(errors_.isEmpty());
-  QCOMPARE(window_->mmOtchet->toPlainText(), report);
+  QCOMPARE(Find<QPlainTextEdit>(*window_, "mmOtchet")->toPlainText(), report);
   QVERIFY(window_->calcState().vars.ALFA == alfa);
   QCOMPARE(window_->calcState().curves.Z, z);
-  QVERIFY(window_->bbCalcul->isEnabled());
-  QVERIFY(window_->bbStop->isHidden());
-  QVERIFY(window_->prProgress->isHidden());
+  QVERIFY(Find<QPushButton>(*window_, "bbCalcul")->isEnabled());
+  QVERIFY(Find<QPushButton>(*window_, "bbStop")->isHidden());
+  QVERIFY(Find<QProgressBar>(*window_, "prProgress")->isHidden());
   // The stopped run's own data file never replaced dat.dat.
   QCOMPARE(FileBytes("dat.dat"), data);
 
   // The fields were edited for this run: the plot button stays hidden after
   // the stop, and a next run (back to the default size) works.
-  window_->meScoInt->setText("30");
-  window_->meScoRig->setText("30");
-  window_->bbCalculClick();
+  Find<QLineEdit>(*window_, "meScoInt")->setText("30");
+  Find<QLineEdit>(*window_, "meScoRig")->setText("30");
+  window_->startCalculation();
   window_->waitForCalculation();
   QVERIFY(!window_->calculationRunning());
-  QCOMPARE(window_->mmOtchet->toPlainText(), report);
-  QVERIFY(window_->lbStatus->text().startsWith(QString::fromUtf8("Расчёт занял")));
-  QVERIFY(window_->lbStatus->text().contains(QString::fromUtf8("IERR = ")));
+  QCOMPARE(Find<QPlainTextEdit>(*window_, "mmOtchet")->toPlainText(), report);
+  QVERIFY(Find<QLabel>(*window_, "lbStatus")->text().startsWith(QString::fromUtf8("Расчёт занял")));
+  QVERIFY(Find<QLabel>(*window_, "lbStatus")->text().contains(QString::fromUtf8("IERR = ")));
 }
 
 void FmMainTest::closingDuringARunEndsIt() {
   ShowWindow();
   window_->setCalculationHold(HoldUntilStopped);
-  window_->meScoInt->setText(kLongSize);
-  window_->meScoRig->setText(kLongSize);
-  window_->bbCalculClick();
+  Find<QLineEdit>(*window_, "meScoInt")->setText(kLongSize);
+  Find<QLineEdit>(*window_, "meScoRig")->setText(kLongSize);
+  window_->startCalculation();
   QVERIFY(window_->calculationRunning());
-  QTRY_VERIFY_WITH_TIMEOUT(window_->prProgress->value() > 0, 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(Find<QProgressBar>(*window_, "prProgress")->value() > 0, 60000);
   QElapsedTimer clock;
   clock.start();
   QVERIFY(window_->close());
@@ -622,9 +728,9 @@ void FmMainTest::windowRepaintsWhileResizedDuringARun() {
   ShowWindow();
   // A run that cannot end on its own; closing the window stops it.
   window_->setCalculationHold(HoldUntilStopped);
-  window_->meScoInt->setText(kLongSize);
-  window_->meScoRig->setText(kLongSize);
-  window_->bbCalculClick();
+  Find<QLineEdit>(*window_, "meScoInt")->setText(kLongSize);
+  Find<QLineEdit>(*window_, "meScoRig")->setText(kLongSize);
+  window_->startCalculation();
   QVERIFY(window_->calculationRunning());
   PaintCounter counter;
   window_->installEventFilter(&counter);

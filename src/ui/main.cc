@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
   // The translators before any window: every text is translated when built.
   if (!solva::InstallTranslators(solva::ChooseLanguage(language)))
     std::fputs("solva: the English translation could not be loaded; the window stays in Russian\n", stderr);
-  solva::fmMain window(nullptr, true);
+  solva::fmMain window;
   window.show();
   return app.exec();
 }

@@ -30,7 +30,6 @@ class QSpinBox;
 class QTableWidget;
 class QThread;
 class QTimer;
-class NoisePageTest;
 
 namespace solva {
 
@@ -65,7 +64,6 @@ struct NoiseJob;
 // stand one above the other.
 class NoisePage : public QWidget {
   Q_OBJECT
-  friend class ::NoisePageTest;
 
  public:
   explicit NoisePage(QWidget* parent = nullptr);

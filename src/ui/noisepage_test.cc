@@ -34,9 +34,11 @@
 #include "run/noise_study.h"
 #include "run/request.h"
 #include "study/methods.h"
+#include "ui/find_control.h"
 #include "ui/fmmain.h"
 #include "ui/noisepage.h"
 
+using solva::Find;
 using solva::fmMain;
 using solva::NoisePage;
 
@@ -68,7 +70,7 @@ class NoisePageTest : public QObject {
   void fitsTheSmallestWindow();
 
  private:
-  NoisePage* Page() { return window_->tsNoise; }
+  NoisePage* Page() { return window_->noisePage(); }
   // The window's problem at n = m = 16, levels 1e-6 and 1e-4, `draws` draws,
   // tikhonov1 and tsvd (the page's default methods).
   void SetSmallStudy(int draws);
@@ -88,7 +90,7 @@ void NoisePageTest::initTestCase() {
 
 void NoisePageTest::init() {
   errors_.clear();
-  window_ = std::make_unique<fmMain>(nullptr, true);
+  window_ = std::make_unique<fmMain>();
   window_->setErrorReporter([this](const QString& message) { errors_ << message; });
   window_->setAsker([](const QString&, bool) { return fmMain::Answer::kDiscard; });
 }
@@ -96,8 +98,8 @@ void NoisePageTest::init() {
 void NoisePageTest::cleanup() { window_.reset(); }
 
 void NoisePageTest::SetSmallStudy(int draws) {
-  window_->meScoInt->setText("16");
-  window_->meScoRig->setText("16");
+  Find<QLineEdit>(*window_, "meScoInt")->setText("16");
+  Find<QLineEdit>(*window_, "meScoRig")->setText("16");
   Page()->findChild<QLineEdit*>("edNoiseLevels")->setText("1e-6, 1e-4");
   Page()->findChild<QSpinBox*>("sbNoiseDraws")->setValue(draws);
 }
@@ -113,7 +115,7 @@ void NoisePageTest::RunAndWait() {
 // the charts and the rates follow.
 void NoisePageTest::runFillsTableChartsAndRates() {
   fmMain& w = *window_;
-  QCOMPARE(w.pcPage->tabText(5), QString("  Статистика шума  "));
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->tabText(5), QString("  Статистика шума  "));
   SetSmallStudy(3);
   RunAndWait();
   QVERIFY2(Page()->findChild<QLabel*>("lbNoiseMessage")->text().isEmpty(),
@@ -123,8 +125,8 @@ void NoisePageTest::runFillsTableChartsAndRates() {
 
   solva::NoiseStudyOptions o;
   QCOMPARE(Page()->ReadOptions(o), QString());
-  QVERIFY(w.tsStudy->ReadStudyOptions(o.study).isEmpty());
-  const solva::NoiseStudyResult core = solva::RunNoiseStudy(solva::ReadRequest(w.ReadParamTexts()), o);
+  QVERIFY(w.studyPage()->ReadStudyOptions(o.study).isEmpty());
+  const solva::NoiseStudyResult core = solva::RunNoiseStudy(solva::ReadRequest(w.paramTexts()), o);
   QCOMPARE(r->rows.size(), core.rows.size());
   for (std::size_t k = 0; k < core.rows.size(); ++k) {
     QVERIFY(r->rows[k].rule == core.rows[k].rule);
@@ -253,8 +255,8 @@ void NoisePageTest::refusalIsShownOnThePage() {
   auto* list = Page()->findChild<QListWidget*>("lwNoiseMethods");
   if (!methods)
     for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
-  window_->meScoInt->setText(n);
-  window_->meScoRig->setText(n);
+  Find<QLineEdit>(*window_, "meScoInt")->setText(n);
+  Find<QLineEdit>(*window_, "meScoRig")->setText(n);
   QSignalSpy ended(Page(), &NoisePage::runEnded);
   QTest::mouseClick(Page()->findChild<QPushButton*>("bbNoiseRun"), Qt::LeftButton);
   QCOMPARE(ended.count(), 1);
@@ -278,14 +280,14 @@ void NoisePageTest::sessionKeepsTheInputs() {
   const QString path = dir_.filePath("noise.solva.json");
   QVERIFY(w.saveSession(path));
 
-  fmMain other(nullptr, true);
+  fmMain other;
   other.setErrorReporter([this](const QString& message) { errors_ << message; });
   QVERIFY(other.loadSession(path));
   QVERIFY(errors_.isEmpty());
-  QCOMPARE(other.tsNoise->CollectSettings(), Page()->CollectSettings());
-  QCOMPARE(other.tsNoise->findChild<QSpinBox*>("sbNoiseDraws")->value(), 7);
-  QCOMPARE(other.tsNoise->findChild<QListWidget*>("lwNoiseMethods")->item(4)->checkState(), Qt::Checked);
-  QCOMPARE(other.tsNoise->findChild<QListWidget*>("lwNoiseMethods")->item(1)->checkState(), Qt::Unchecked);
+  QCOMPARE(other.noisePage()->CollectSettings(), Page()->CollectSettings());
+  QCOMPARE(other.noisePage()->findChild<QSpinBox*>("sbNoiseDraws")->value(), 7);
+  QCOMPARE(other.noisePage()->findChild<QListWidget*>("lwNoiseMethods")->item(4)->checkState(), Qt::Checked);
+  QCOMPARE(other.noisePage()->findChild<QListWidget*>("lwNoiseMethods")->item(1)->checkState(), Qt::Unchecked);
 
   QFile file(path);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -300,12 +302,12 @@ void NoisePageTest::sessionKeepsTheInputs() {
   fields.remove("noiseStudy");
   root["fields"] = fields;
   write(dir_.filePath("older.solva.json"));
-  fmMain fresh(nullptr, true);
+  fmMain fresh;
   fresh.setErrorReporter([this](const QString& message) { errors_ << message; });
-  const QJsonObject defaults = fresh.tsNoise->CollectSettings();
+  const QJsonObject defaults = fresh.noisePage()->CollectSettings();
   QVERIFY(fresh.loadSession(dir_.filePath("older.solva.json")));
   QVERIFY(errors_.isEmpty());
-  QCOMPARE(fresh.tsNoise->CollectSettings(), defaults);
+  QCOMPARE(fresh.noisePage()->CollectSettings(), defaults);
 
   QJsonObject damaged = Page()->CollectSettings();
   damaged["draws"] = 0;
@@ -315,7 +317,7 @@ void NoisePageTest::sessionKeepsTheInputs() {
   QVERIFY(!fresh.loadSession(dir_.filePath("damaged.solva.json")));
   QCOMPARE(errors_.size(), 1);
   QVERIFY2(errors_[0].contains("noiseStudy.draws"), qPrintable(errors_[0]));
-  QCOMPARE(fresh.tsNoise->CollectSettings(), defaults);
+  QCOMPARE(fresh.noisePage()->CollectSettings(), defaults);
 }
 
 // The charts of the chosen method as one sheet (PNG at pixel ratio 2, SVG),
@@ -350,7 +352,7 @@ void NoisePageTest::fitsTheSmallestWindow() {
   fmMain& w = *window_;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  const int panel = w.pnPanel->width();
+  const int panel = Find<QWidget>(w, "pnPanel")->width();
   QVERIFY(panel > 0);
   // The window with this page's tab can still be made 1024 x 700.
   QVERIFY(w.minimumSizeHint().width() <= 1024 && w.minimumSizeHint().height() <= 700);

@@ -23,10 +23,12 @@
 #include "problem/test_problems.h"
 #include "run/param_table.h"
 #include "run/problems.h"
+#include "ui/find_control.h"
 #include "ui/fmmain.h"
 #include "ui/paintbox.h"
 #include "ui/problempage.h"
 
+using solva::Find;
 using solva::fmMain;
 
 class ProblemPageTest : public QObject {
@@ -54,8 +56,8 @@ class ProblemPageTest : public QObject {
  private:
   QComboBox* Problems() { return window_->findChild<QComboBox*>("cbProblem"); }
   void Choose(const char* name) {
-    QVERIFY(window_->tsProblem->choose(name));
-    QCOMPARE(window_->tsProblem->kind().name, std::string(name));
+    QVERIFY(window_->problemPage()->choose(name));
+    QCOMPARE(window_->problemPage()->kind().name, std::string(name));
   }
   void Calculate(fmMain& w) {
     w.findChild<QAction*>("StartCalculate1")->trigger();
@@ -76,7 +78,7 @@ void ProblemPageTest::initTestCase() {
 
 void ProblemPageTest::init() {
   errors_.clear();
-  window_ = std::make_unique<fmMain>(nullptr, true);
+  window_ = std::make_unique<fmMain>();
   window_->setErrorReporter([this](const QString& message) { errors_ << message; });
 }
 
@@ -106,40 +108,40 @@ void ProblemPageTest::choiceDrivesTheParametersPage() {
   QFETCH(bool, formulas);
   QFETCH(bool, files);
   fmMain& w = *window_;
-  QCOMPARE(w.pcPage->tabText(w.pcPage->count() - 1), QString("  Задача  "));
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->tabText(Find<QTabWidget>(w, "pcPage")->count() - 1), QString("  Задача  "));
   // Away from the model problem first, so that every row is a change.
   Choose(problem == "model" ? "data" : "model");
   Choose(problem.toStdString().c_str());
-  for (QLineEdit* field : {w.meLimUp, w.meLimDn, w.meLimLf, w.meLimRt})
+  for (QLineEdit* field : {Find<QLineEdit>(w, "meLimUp"), Find<QLineEdit>(w, "meLimDn"), Find<QLineEdit>(w, "meLimLf"), Find<QLineEdit>(w, "meLimRt")})
     QCOMPARE(field->isEnabled(), limits);
-  QCOMPARE(w.meScoInt->isEnabled(), n);
-  QCOMPARE(w.meScoRig->isEnabled(), m);
-  QCOMPARE(w.cbEquatS->isEnabled(), solutions > 0);
-  if (solutions > 0) QCOMPARE(w.cbEquatS->count(), solutions);
+  QCOMPARE(Find<QLineEdit>(w, "meScoInt")->isEnabled(), n);
+  QCOMPARE(Find<QLineEdit>(w, "meScoRig")->isEnabled(), m);
+  QCOMPARE(Find<QComboBox>(w, "cbEquatS")->isEnabled(), solutions > 0);
+  if (solutions > 0) QCOMPARE(Find<QComboBox>(w, "cbEquatS")->count(), solutions);
   QCOMPARE(w.findChild<QGroupBox*>("gbFormulas")->isEnabled(), formulas);
   QCOMPARE(w.findChild<QGroupBox*>("gbData")->isEnabled(), files);
   if (problem == "model") {
     // Back to the model problem: the list is the original one.
     for (int k = 0; k < 3; ++k)
-      QCOMPARE(w.cbEquatS->itemText(k), QString::fromUtf8(solva::kExactSolutionTexts[k]));
+      QCOMPARE(Find<QComboBox>(w, "cbEquatS")->itemText(k), QString::fromUtf8(solva::kExactSolutionTexts[k]));
   }
 }
 
 void ProblemPageTest::runSolvesTheChosenProblem() {
   fmMain& w = *window_;
   Choose("shaw");
-  w.meScoInt->setText("16");
-  w.meScoRig->setText("40");  // disabled: m follows n
+  Find<QLineEdit>(w, "meScoInt")->setText("16");
+  Find<QLineEdit>(w, "meScoRig")->setText("40");  // disabled: m follows n
   Calculate(w);
   const solva::CalcState& s = w.calcState();
   QCOMPARE(s.problem, std::string("shaw"));
   QCOMPARE(s.vars.N, 16);
   QCOMPARE(s.vars.M, 16);
-  QVERIFY(w.mmOtchet->toPlainText().contains(QString::fromStdString(
+  QVERIFY(Find<QPlainTextEdit>(w, "mmOtchet")->toPlainText().contains(QString::fromStdString(
       solva::FindProblemKind("shaw")->title)));
 
   // A size rule is refused with its message; the previous run stays.
-  w.meScoInt->setText("15");
+  Find<QLineEdit>(w, "meScoInt")->setText("15");
   w.findChild<QAction*>("StartCalculate1")->trigger();
   w.waitForCalculation();
   QCOMPARE(errors_.size(), 1);
@@ -150,29 +152,29 @@ void ProblemPageTest::runSolvesTheChosenProblem() {
 void ProblemPageTest::sessionBringsTheChoiceBack() {
   fmMain& w = *window_;
   Choose("gravity");
-  w.cbEquatS->setCurrentIndex(2);
-  w.meScoInt->setText("20");
+  Find<QComboBox>(w, "cbEquatS")->setCurrentIndex(2);
+  Find<QLineEdit>(w, "meScoInt")->setText("20");
   w.findChild<QLineEdit*>("edKernel")->setText("x*s");  // kept, though it does not apply
   Calculate(w);
   QCOMPARE(w.calcState().vars.NZ0, 3);
   const QString path = dir_.filePath("gravity.solva.json");
   QVERIFY(w.saveSession(path));
 
-  fmMain other(nullptr, true);
+  fmMain other;
   other.setErrorReporter([this](const QString& message) { errors_ << message; });
   QVERIFY(other.loadSession(path));
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
-  QCOMPARE(other.CollectFields(), w.CollectFields());
-  QCOMPARE(other.tsProblem->kind().name, std::string("gravity"));
-  QCOMPARE(other.cbEquatS->currentIndex(), 2);
-  QVERIFY(!other.meLimUp->isEnabled());
+  QCOMPARE(other.sessionFields(), w.sessionFields());
+  QCOMPARE(other.problemPage()->kind().name, std::string("gravity"));
+  QCOMPARE(Find<QComboBox>(other, "cbEquatS")->currentIndex(), 2);
+  QVERIFY(!Find<QLineEdit>(other, "meLimUp")->isEnabled());
   QCOMPARE(other.calcState().problem, std::string("gravity"));
   QVERIFY(other.calcState().vars.HX == w.calcState().vars.HX);
   // The plot draws the same picture (the exact solution as a polyline).
   other.resize(w.size());
-  w.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
-  other.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
-  QCOMPARE(other.pbDrawArea->image(), w.pbDrawArea->image());
+  w.drawPlot();
+  other.drawPlot();
+  QCOMPARE(Find<solva::PaintBox>(other, "pbDrawArea")->image(), Find<solva::PaintBox>(w, "pbDrawArea")->image());
 }
 
 void ProblemPageTest::loadDataFillsTheFiles() {
@@ -186,7 +188,7 @@ void ProblemPageTest::loadDataFillsTheFiles() {
   });
   w.findChild<QAction*>("LoadData1")->trigger();
   QVERIFY(answers.isEmpty());
-  QCOMPARE(w.tsProblem->kind().name, std::string("data"));
+  QCOMPARE(w.problemPage()->kind().name, std::string("data"));
   QCOMPARE(w.findChild<QLineEdit*>("edMatrixFile")->text(), a);
   QCOMPARE(w.findChild<QLineEdit*>("edRhsFile")->text(), u);
   Calculate(w);
@@ -216,7 +218,7 @@ void ProblemPageTest::studyOfDataWithoutExactSolution() {
     return answers.isEmpty() ? QString() : answers.takeFirst();
   });
   w.findChild<QAction*>("LoadData1")->trigger();
-  w.meEpsRig->setText("0.000001");
+  Find<QLineEdit>(w, "meEpsRig")->setText("0.000001");
   QTest::mouseClick(w.findChild<QPushButton*>("bbStudy"), Qt::LeftButton);
   w.waitForStudy();
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
@@ -245,17 +247,17 @@ void ProblemPageTest::disabledFieldsAreNeverRead() {
   std::ofstream(a.toStdString()) << "2 1\n1 2\n";
   std::ofstream(u.toStdString()) << "3\n3\n";
   const std::pair<QLineEdit*, const char*> bad[] = {
-      {w.meLimUp, "1"}, {w.meLimDn, "1"},     {w.meLimLf, "1"},
-      {w.meLimRt, "1"}, {w.meScoInt, "1e400"}, {w.meScoRig, "1e10"}};
+      {Find<QLineEdit>(w, "meLimUp"), "1"}, {Find<QLineEdit>(w, "meLimDn"), "1"},     {Find<QLineEdit>(w, "meLimLf"), "1"},
+      {Find<QLineEdit>(w, "meLimRt"), "1"}, {Find<QLineEdit>(w, "meScoInt"), "1e400"}, {Find<QLineEdit>(w, "meScoRig"), "1e10"}};
   for (const solva::ProblemKind& kind : solva::ProblemKinds()) {
     Choose(kind.name.c_str());
-    w.meLimUp->setText("0.0");
-    w.meLimDn->setText("1.0");
-    w.meLimLf->setText("-2.0");
-    w.meLimRt->setText("2.0");
-    w.meScoInt->setText("16");
-    w.meScoRig->setText("16");
-    w.cbEquatS->setCurrentIndex(w.cbEquatS->count() - 1);
+    Find<QLineEdit>(w, "meLimUp")->setText("0.0");
+    Find<QLineEdit>(w, "meLimDn")->setText("1.0");
+    Find<QLineEdit>(w, "meLimLf")->setText("-2.0");
+    Find<QLineEdit>(w, "meLimRt")->setText("2.0");
+    Find<QLineEdit>(w, "meScoInt")->setText("16");
+    Find<QLineEdit>(w, "meScoRig")->setText("16");
+    Find<QComboBox>(w, "cbEquatS")->setCurrentIndex(Find<QComboBox>(w, "cbEquatS")->count() - 1);
     int disabled = 0;
     for (const auto& [field, text] : bad) {
       if (field->isEnabled()) continue;
@@ -279,19 +281,19 @@ void ProblemPageTest::disabledFieldsAreNeverRead() {
 void ProblemPageTest::greyedFieldsShowWhatTheProblemUses() {
   fmMain& w = *window_;
   // Every field of a parameter says what it is.
-  for (QWidget* page : {w.tsParamSet, static_cast<QWidget*>(w.tsProblem), static_cast<QWidget*>(w.tsStudy)})
+  for (QWidget* page : {Find<QWidget>(w, "tsParamSet"), static_cast<QWidget*>(w.problemPage()), static_cast<QWidget*>(w.studyPage())})
     for (const QLineEdit* field : page->findChildren<QLineEdit*>())
       QVERIFY2(field->toolTip().size() > 20, qPrintable(field->objectName()));
-  w.meScoInt->setText("64");
+  Find<QLineEdit>(w, "meScoInt")->setText("64");
   Choose("shaw");
   // Square: m shows n, and follows it.
-  QVERIFY(!w.meScoRig->isEnabled());
-  QCOMPARE(w.meScoRig->text(), QString("64"));
-  w.meScoInt->setText("32");
-  QCOMPARE(w.meScoRig->text(), QString("32"));
-  QVERIFY(w.meScoRig->toolTip().contains("m = n"));
+  QVERIFY(!Find<QLineEdit>(w, "meScoRig")->isEnabled());
+  QCOMPARE(Find<QLineEdit>(w, "meScoRig")->text(), QString("64"));
+  Find<QLineEdit>(w, "meScoInt")->setText("32");
+  QCOMPARE(Find<QLineEdit>(w, "meScoRig")->text(), QString("32"));
+  QVERIFY(Find<QLineEdit>(w, "meScoRig")->toolTip().contains("m = n"));
   // The grids are the problem's: nothing shown, the reason in the tooltip.
-  for (const QLineEdit* field : {w.meLimUp, w.meLimDn, w.meLimLf, w.meLimRt}) {
+  for (const QLineEdit* field : {Find<QLineEdit>(w, "meLimUp"), Find<QLineEdit>(w, "meLimDn"), Find<QLineEdit>(w, "meLimLf"), Find<QLineEdit>(w, "meLimRt")}) {
     QVERIFY(!field->isEnabled());
     QVERIFY(field->text().isEmpty());
     QVERIFY2(field->toolTip().contains("shaw") && field->toolTip().contains("-1.5708"),
@@ -301,12 +303,12 @@ void ProblemPageTest::greyedFieldsShowWhatTheProblemUses() {
   QCOMPARE(w.calcState().vars.M, 32);
   // Back to the model problem: the texts typed for it come back.
   Choose("model");
-  QCOMPARE(w.meScoInt->text(), QString("32"));
-  QCOMPARE(w.meScoRig->text(), QString("30"));
-  QCOMPARE(w.meLimUp->text(), QString("0.0"));
-  QCOMPARE(w.meLimRt->text(), QString("2.0"));
-  QVERIFY(w.meScoRig->isEnabled());
-  QVERIFY(!w.meScoRig->toolTip().contains("квадратная"));
+  QCOMPARE(Find<QLineEdit>(w, "meScoInt")->text(), QString("32"));
+  QCOMPARE(Find<QLineEdit>(w, "meScoRig")->text(), QString("30"));
+  QCOMPARE(Find<QLineEdit>(w, "meLimUp")->text(), QString("0.0"));
+  QCOMPARE(Find<QLineEdit>(w, "meLimRt")->text(), QString("2.0"));
+  QVERIFY(Find<QLineEdit>(w, "meScoRig")->isEnabled());
+  QVERIFY(!Find<QLineEdit>(w, "meScoRig")->toolTip().contains("квадратная"));
 }
 
 void ProblemPageTest::dataSizesShowAfterARunAndInItsSession() {
@@ -319,26 +321,26 @@ void ProblemPageTest::dataSizesShowAfterARunAndInItsSession() {
       mu << 1.0 / i << "\n";
     }
   }
-  w.tsProblem->setData(a, u, QString());
+  w.problemPage()->setData(a, u, QString());
   // Before a run the sizes are not known: nothing shown, and why.
-  for (const QLineEdit* field : {w.meScoInt, w.meScoRig}) {
+  for (const QLineEdit* field : {Find<QLineEdit>(w, "meScoInt"), Find<QLineEdit>(w, "meScoRig")}) {
     QVERIFY(!field->isEnabled());
     QVERIFY(field->text().isEmpty());
     QVERIFY(field->toolTip().contains("файл"));
   }
   Calculate(w);
-  QCOMPARE(w.meScoInt->text(), QString("40"));
-  QCOMPARE(w.meScoRig->text(), QString("40"));
+  QCOMPARE(Find<QLineEdit>(w, "meScoInt")->text(), QString("40"));
+  QCOMPARE(Find<QLineEdit>(w, "meScoRig")->text(), QString("40"));
   const QString path = dir_.filePath("data40.solva.json");
   QVERIFY(w.saveSession(path));
 
-  fmMain other(nullptr, true);
+  fmMain other;
   other.setErrorReporter([this](const QString& message) { errors_ << message; });
   QVERIFY(other.loadSession(path));
-  QCOMPARE(other.meScoInt->text(), QString("40"));
-  QCOMPARE(other.meScoRig->text(), QString("40"));
-  QVERIFY(!other.meScoInt->isEnabled());
-  QVERIFY(other.meScoInt->toolTip().contains("40"));
+  QCOMPARE(Find<QLineEdit>(other, "meScoInt")->text(), QString("40"));
+  QCOMPARE(Find<QLineEdit>(other, "meScoRig")->text(), QString("40"));
+  QVERIFY(!Find<QLineEdit>(other, "meScoInt")->isEnabled());
+  QVERIFY(Find<QLineEdit>(other, "meScoInt")->toolTip().contains("40"));
 }
 
 void ProblemPageTest::refusalNamesAndMarksTheField_data() {
@@ -376,7 +378,7 @@ void ProblemPageTest::refusalNamesAndMarksTheField() {
   w.findChild<QLineEdit*>("edRhsFile")->setText("u2.txt");
   auto* edit = w.findChild<QLineEdit*>(field);
   edit->setText(text);
-  w.pcPage->setCurrentWidget(w.tsParamSet);
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Find<QWidget>(w, "tsParamSet"));
   w.findChild<QAction*>("StartCalculate1")->trigger();
   w.waitForCalculation();
   QCOMPARE(errors_.size(), 1);
@@ -384,7 +386,7 @@ void ProblemPageTest::refusalNamesAndMarksTheField() {
   QVERIFY2(!errors_[0].contains("--"), qPrintable(errors_[0]));
   // The field is marked, its page shown, the cursor at the fault.
   QVERIFY(edit->property("refused").toBool());
-  QCOMPARE(w.pcPage->currentWidget(), static_cast<QWidget*>(w.tsProblem));
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->currentWidget(), static_cast<QWidget*>(w.problemPage()));
   if (cursor >= 0) QCOMPARE(edit->cursorPosition(), cursor);
   // The next edit takes the mark off.
   edit->setText(text + " ");
@@ -413,7 +415,7 @@ void ProblemPageTest::plotWindowFollowsTheProblem() {
   QCOMPARE(settings(), defaults);
 
   Choose(problem.toStdString().c_str());
-  w.meScoInt->setText("64");
+  Find<QLineEdit>(w, "meScoInt")->setText("64");
   Calculate(w);
   auto value = [&w](const char* name) { return w.findChild<QLineEdit*>(name)->text().toDouble(); };
   const solva::TestProblemInfo* info = solva::FindTestProblem(problem.toStdString());
@@ -445,19 +447,19 @@ void ProblemPageTest::plotWindowFollowsTheProblem() {
     if (from <= 0 && to >= 0) QCOMPARE(value(qPrintable(QString("edSr%1c").arg(axis))), 0.0);
   }
   // The plot page draws in that window.
-  w.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
+  w.drawPlot();
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
-  QCOMPARE(static_cast<double>(w.geom_.SrXb), value("edSrXb"));
+  QCOMPARE(static_cast<double>(w.plotGeometry().SrXb), value("edSrXb"));
 
   // Back to the model problem: the defaults exactly.
   Choose("model");
-  w.meScoInt->setText("30");
+  Find<QLineEdit>(w, "meScoInt")->setText("30");
   Calculate(w);
   QCOMPARE(settings(), defaults);
   // A window the user typed stays his.
   w.findChild<QLineEdit*>("edSrXe")->setText("3");
   Choose(problem.toStdString().c_str());
-  w.meScoInt->setText("64");
+  Find<QLineEdit>(w, "meScoInt")->setText("64");
   Calculate(w);
   QCOMPARE(w.findChild<QLineEdit*>("edSrXe")->text(), QString("3"));
 }

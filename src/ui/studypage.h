@@ -22,7 +22,6 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTableWidget;
-class StudyPageTest;
 
 namespace solva {
 
@@ -59,7 +58,6 @@ struct StudyPageSettings {
 // selected rule's solution is drawn in its colour.
 class StudyPage : public QWidget {
   Q_OBJECT
-  friend class ::StudyPageTest;
 
  public:
   explicit StudyPage(QWidget* parent = nullptr);

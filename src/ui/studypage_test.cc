@@ -50,11 +50,13 @@
 #include "ui/zoomchartview.h"
 #include "study/alfa_curve.h"
 #include "study/study_text.h"
+#include "ui/find_control.h"
 #include "ui/fmmain.h"
 #include "ui/paintbox.h"
 #include "ui/studypage.h"
 #include "ui/studyrun.h"
 
+using solva::Find;
 using solva::fmMain;
 
 namespace {
@@ -131,7 +133,7 @@ class StudyPageTest : public QObject {
   static QStringList ShownResults(fmMain& w);
   // Every series of the four study charts: its name and points.
   static QStringList StudyChartSeries(fmMain& w);
-  solva::StudyPage* Page(fmMain& w) { return w.tsStudy; }
+  solva::StudyPage* Page(fmMain& w) { return w.studyPage(); }
 
   QTemporaryDir dir_;
   std::unique_ptr<fmMain> window_;
@@ -151,7 +153,7 @@ void StudyPageTest::initTestCase() {
 
 void StudyPageTest::init() {
   errors_.clear();
-  window_ = std::make_unique<fmMain>(nullptr, true);
+  window_ = std::make_unique<fmMain>();
   window_->setErrorReporter([this](const QString& message) { errors_ << message; });
   window_->setFileChooser([](bool, const QString&, const QString&, const QString&) { return QString(); });
   questions_.clear();
@@ -165,7 +167,7 @@ void StudyPageTest::init() {
 void StudyPageTest::cleanup() { window_.reset(); }
 
 void StudyPageTest::RunStudy(fmMain& w) {
-  w.meEpsRig->setText("0.000001");
+  Find<QLineEdit>(w, "meEpsRig")->setText("0.000001");
   w.findChild<QLineEdit*>("edStudyPoints")->setText("41");
   QTest::mouseClick(w.findChild<QPushButton*>("bbStudy"), Qt::LeftButton);
   w.waitForStudy();
@@ -175,13 +177,13 @@ void StudyPageTest::RunStudy(fmMain& w) {
 
 void StudyPageTest::studyFillsTableAndCharts() {
   fmMain& w = *window_;
-  QCOMPARE(w.pcPage->count(), 7);
-  QCOMPARE(w.pcPage->tabText(4), QString("  Исследование  "));
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->count(), 7);
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->tabText(4), QString("  Исследование  "));
   // No calculation yet: the button runs one first.
   QCOMPARE(w.calcState().vars.WORK.size(), 0);
   RunStudy(w);
   QVERIFY(w.calcState().vars.WORK.size() > 0);
-  QCOMPARE(w.pcPage->currentWidget(), static_cast<QWidget*>(Page(w)));
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->currentWidget(), static_cast<QWidget*>(Page(w)));
   const solva::StudyResult& r = w.study()->result;
   QCOMPARE(static_cast<int>(r.sweep.size()), 41);
   QCOMPARE(static_cast<int>(r.rules.size()), solva::kRuleCount);
@@ -343,7 +345,7 @@ void StudyPageTest::legendsStayOutsideThePlotsAndWhole() {
   RunStudy(w);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.pcPage->setCurrentWidget(Page(w));
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Page(w));
   // On the page at the window's first size and in the export's size: each
   // legend lies inside its chart, apart from the plot area, and has the
   // room its entries want (no entry cut short).
@@ -436,7 +438,7 @@ void StudyPageTest::zoomKeepsTicksRound() {
   RunStudy(w);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.pcPage->setCurrentWidget(Page(w));
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Page(w));
   for (const char* name : {"cvLCurve", "cvAlfa", "cvSolutions", "cvPicard"}) {
     auto* v = w.findChild<solva::ZoomChartView*>(name);
     QTRY_VERIFY(v->isVisible() && v->chart()->plotArea().width() > 50);
@@ -479,7 +481,7 @@ void StudyPageTest::hoverShowsValuesOnEveryChart() {
   w.resize(1400, 1000);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.pcPage->setCurrentWidget(Page(w));
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Page(w));
   auto* v = w.findChild<solva::ZoomChartView*>(view);
   QTRY_VERIFY(v->isVisible() && v->chart()->plotArea().width() > 50);
   // (The page scrolls: the chart comes into view first.)
@@ -524,7 +526,7 @@ void StudyPageTest::chartOpensOverThePageAndBack() {
   RunStudy(w);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.pcPage->setCurrentWidget(Page(w));
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Page(w));
   for (const char* name : {"cvError", "cvPicard"}) {
     auto* v = w.findChild<solva::ZoomChartView*>(name);
     QTRY_VERIFY(v->isVisible());
@@ -572,7 +574,7 @@ void StudyPageTest::splitterSizesComeBackWithTheSession() {
   fmMain& w = *window_;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.pcPage->setCurrentWidget(Page(w));
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Page(w));
   auto* rows = w.findChild<QSplitter*>("spStudy");
   auto* sweep = w.findChild<QSplitter*>("spStudySweep");
   QTRY_VERIFY(rows->isVisible() && rows->sizes().value(0) > 0);
@@ -594,11 +596,11 @@ void StudyPageTest::splitterSizesComeBackWithTheSession() {
   }()).object();
   QVERIFY(root["fields"].toObject()["studyLayout"].toObject().contains("spMethods"));
 
-  fmMain other(nullptr, true);
+  fmMain other;
   other.setErrorReporter([this](const QString& message) { errors_ << message; });
   other.show();
   QVERIFY(QTest::qWaitForWindowExposed(&other));
-  other.pcPage->setCurrentWidget(other.tsStudy);
+  Find<QTabWidget>(other, "pcPage")->setCurrentWidget(other.studyPage());
   QVERIFY(other.loadSession(path));
   QTRY_COMPARE(other.findChild<QSplitter*>("spStudy")->sizes(), r);
   QCOMPARE(other.findChild<QSplitter*>("spStudySweep")->sizes(), s);
@@ -654,7 +656,7 @@ void StudyPageTest::rangeEndIsMarked() {
   // The table shows every column without a scroll bar at the window's size.
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.pcPage->setCurrentWidget(Page(w));
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Page(w));
   QTRY_VERIFY(table->isVisible());
   const int columnsWidth = table->horizontalHeader()->length();
   QVERIFY2(columnsWidth <= table->viewport()->width(),
@@ -747,7 +749,7 @@ void StudyPageTest::tablesCopyAndExportWhole() {
   RunStudy(w);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.pcPage->setCurrentWidget(Page(w));
+  Find<QTabWidget>(w, "pcPage")->setCurrentWidget(Page(w));
   auto* t = w.findChild<QTableWidget*>(table);
   QTRY_VERIFY(t->isVisible());
   t->setFocus();
@@ -781,20 +783,20 @@ void StudyPageTest::saveThenLoadGivesTheSameWindow() {
   fmMain& w = *window_;
   w.findChild<QCheckBox*>("cbRhsNoise")->setChecked(true);
   w.findChild<QLineEdit*>("edNoiseSeed")->setText("17");
-  w.edSrXe->setText("1.3");
-  w.cbDrSmall->setChecked(false);
+  Find<QLineEdit>(w, "edSrXe")->setText("1.3");
+  Find<QCheckBox>(w, "cbDrSmall")->setChecked(false);
   RunStudy(w);
   const QString path = dir_.filePath("one.solva.json");
   QVERIFY(w.saveSession(path));
 
-  fmMain other(nullptr, true);
+  fmMain other;
   other.setErrorReporter([this](const QString& message) { errors_ << message; });
   QVERIFY(other.loadSession(path));
   QVERIFY(errors_.isEmpty());
-  QCOMPARE(other.CollectFields(), w.CollectFields());
-  QCOMPARE(other.mmOtchet->toPlainText(), w.mmOtchet->toPlainText());
-  QCOMPARE(other.plotShown_, w.plotShown_);
-  QVERIFY(!other.bbBuildGrf->isHidden());
+  QCOMPARE(other.sessionFields(), w.sessionFields());
+  QCOMPARE(Find<QPlainTextEdit>(other, "mmOtchet")->toPlainText(), Find<QPlainTextEdit>(w, "mmOtchet")->toPlainText());
+  QCOMPARE(other.plotShown(), w.plotShown());
+  QVERIFY(!Find<QPushButton>(other, "bbBuildGrf")->isHidden());
   const solva::CalcState& a = w.calcState();
   const solva::CalcState& b = other.calcState();
   QVERIFY(SameVector(a.vars.Z0, b.vars.Z0));
@@ -838,12 +840,12 @@ void StudyPageTest::saveThenLoadGivesTheSameWindow() {
   }
   // The loaded plot draws the same picture.
   other.resize(w.size());
-  w.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
-  other.pbDrawAreaPaint(fmMain::DrawReason::kExplicit);
+  w.drawPlot();
+  other.drawPlot();
   QVERIFY(errors_.isEmpty());
-  QCOMPARE(other.pbDrawArea->image(), w.pbDrawArea->image());
+  QCOMPARE(Find<solva::PaintBox>(other, "pbDrawArea")->image(), Find<solva::PaintBox>(w, "pbDrawArea")->image());
   // The file is remembered first among the recent files.
-  QVERIFY(other.recentMenu_->actions().first()->text().endsWith(QFileInfo(path).absoluteFilePath()));
+  QVERIFY(Find<QMenu>(other, "Recent1")->actions().first()->text().endsWith(QFileInfo(path).absoluteFilePath()));
 }
 
 void StudyPageTest::foreignFileIsRefused_data() {
@@ -870,14 +872,14 @@ void StudyPageTest::foreignFileIsRefused() {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
   file.close();
-  w.meLimUp->setText("0.25");
-  w.mmOtchet->setPlainText("kept");
-  const QJsonObject before = w.CollectFields();
+  Find<QLineEdit>(w, "meLimUp")->setText("0.25");
+  Find<QPlainTextEdit>(w, "mmOtchet")->setPlainText("kept");
+  const QJsonObject before = w.sessionFields();
   QVERIFY(!w.loadSession(path));
   QCOMPARE(errors_.size(), 1);
   QVERIFY(errors_[0].contains(path));
-  QCOMPARE(w.CollectFields(), before);
-  QCOMPARE(w.mmOtchet->toPlainText(), QString("kept"));
+  QCOMPARE(w.sessionFields(), before);
+  QCOMPARE(Find<QPlainTextEdit>(w, "mmOtchet")->toPlainText(), QString("kept"));
 }
 
 void StudyPageTest::exportsHaveTheRequestedSize() {
@@ -913,7 +915,7 @@ void StudyPageTest::exportsHaveTheRequestedSize() {
   QCOMPARE(QImage(sheet).size(), QSize(png.width() * 2, png.height() * 2));
   const QString plot = dir_.filePath("plot.png");
   QCOMPARE(w.exportTo(K::kPlotPng, plot), QString());
-  QCOMPARE(QImage(plot).size(), w.pbDrawArea->image().size());
+  QCOMPARE(QImage(plot).size(), Find<solva::PaintBox>(w, "pbDrawArea")->image().size());
   const QString csv = dir_.filePath("sweep.csv");
   QCOMPARE(w.exportTo(K::kSweepCsv, csv), QString());
   QFile csvFile(csv);
@@ -924,7 +926,7 @@ void StudyPageTest::exportsHaveTheRequestedSize() {
   QFile reportFile(report);
   QVERIFY(reportFile.open(QIODevice::ReadOnly));
   // The report, then the rules table as the command line prints it.
-  QString expected = w.mmOtchet->toPlainText() + "\n \n";
+  QString expected = Find<QPlainTextEdit>(w, "mmOtchet")->toPlainText() + "\n \n";
   for (const std::string& line : solva::RuleTable(w.study()->result.rules, w.study()->options.range,
                                                   w.study()->options.tolerance))
     expected += QString::fromStdString(line) + "\n";
@@ -935,22 +937,22 @@ void StudyPageTest::exportsHaveTheRequestedSize() {
 
 void StudyPageTest::resetRestoresDefaults() {
   fmMain& w = *window_;
-  const QJsonObject defaults = w.CollectFields();
-  w.meEpsRig->setText("0.5");
-  w.cbEquatS->setCurrentIndex(2);
-  w.edSgYs->setText("9");
-  w.cbDrAxis->setChecked(false);
+  const QJsonObject defaults = w.sessionFields();
+  Find<QLineEdit>(w, "meEpsRig")->setText("0.5");
+  Find<QComboBox>(w, "cbEquatS")->setCurrentIndex(2);
+  Find<QLineEdit>(w, "edSgYs")->setText("9");
+  Find<QCheckBox>(w, "cbDrAxis")->setChecked(false);
   w.findChild<QLineEdit*>("edStudyTo")->setText("7");
   w.findChild<QCheckBox*>("cbRhsNoise")->setChecked(true);
-  QVERIFY(w.CollectFields() != defaults);
+  QVERIFY(w.sessionFields() != defaults);
   w.findChild<QAction*>("ResetParams1")->trigger();
-  QCOMPARE(w.CollectFields(), defaults);
+  QCOMPARE(w.sessionFields(), defaults);
 }
 
 // What a reader sees of the results: the report, the series of every chart,
 // the table's texts and the status line.
 QStringList StudyPageTest::ShownResults(fmMain& w) {
-  QStringList shown{w.mmOtchet->toPlainText()};
+  QStringList shown{Find<QPlainTextEdit>(w, "mmOtchet")->toPlainText()};
   for (QChartView* view : w.findChildren<QChartView*>()) {
     for (QAbstractSeries* s : view->chart()->series()) {
       auto* xy = qobject_cast<QXYSeries*>(s);
@@ -994,7 +996,7 @@ void StudyPageTest::refusalKeepsEveryResult() {
   QVERIFY(w.study() != nullptr);
   // The field is marked and its page shown; the next edit takes the mark off.
   QVERIFY(edit->property("refused").toBool());
-  QVERIFY(w.pcPage->currentWidget()->isAncestorOf(edit));
+  QVERIFY(Find<QTabWidget>(w, "pcPage")->currentWidget()->isAncestorOf(edit));
   edit->setText(text + "0");
   QVERIFY(!edit->property("refused").toBool());
 }
@@ -1003,14 +1005,14 @@ void StudyPageTest::resetWithResultsAsks() {
   fmMain& w = *window_;
   RunStudy(w);
   const QStringList results = ShownResults(w);
-  const QJsonObject fields = w.CollectFields();
+  const QJsonObject fields = w.sessionFields();
   // The user declines: fields and results stay.
   answer_ = fmMain::Answer::kNo;
   w.findChild<QAction*>("ResetParams1")->trigger();
   QCOMPARE(questions_.size(), 1);
-  QCOMPARE(w.CollectFields(), fields);
+  QCOMPARE(w.sessionFields(), fields);
   QCOMPARE(ShownResults(w), results);
-  QVERIFY(!w.bbBuildGrf->isHidden());
+  QVERIFY(!Find<QPushButton>(w, "bbBuildGrf")->isHidden());
   // The user agrees (and lets the unsaved study go): the defaults, and no
   // result that belongs to other parameters.
   answer_ = fmMain::Answer::kYes;
@@ -1020,11 +1022,11 @@ void StudyPageTest::resetWithResultsAsks() {
   });
   w.findChild<QAction*>("ResetParams1")->trigger();
   QCOMPARE(questions_.size(), 2);
-  QVERIFY(w.CollectFields() != fields);
+  QVERIFY(w.sessionFields() != fields);
   QVERIFY(w.study() == nullptr);
-  QVERIFY(w.mmOtchet->toPlainText().isEmpty());
+  QVERIFY(Find<QPlainTextEdit>(w, "mmOtchet")->toPlainText().isEmpty());
   QCOMPARE(w.findChild<QTableWidget*>("twRules")->rowCount(), 0);
-  QVERIFY(w.bbBuildGrf->isHidden());
+  QVERIFY(Find<QPushButton>(w, "bbBuildGrf")->isHidden());
   QVERIFY(!w.hasUnsavedStudy());
   // With the defaults on screen there is nothing to reset and nothing asked.
   w.findChild<QAction*>("ResetParams1")->trigger();
@@ -1102,7 +1104,7 @@ void StudyPageTest::everyChangeAfterSaveIsMarked() {
   QVERIFY(w.hasUnsavedStudy());
   QVERIFY(w.isWindowModified());
   QVERIFY(w.windowTitle().startsWith("SOLVA — changed.solva.json[*]"));
-  const QJsonObject changed = w.CollectFields();
+  const QJsonObject changed = w.sessionFields();
   // Quit asks once; Cancel keeps the window and the change.
   answer_ = fmMain::Answer::kCancel;
   QVERIFY(!w.close());
@@ -1114,7 +1116,7 @@ void StudyPageTest::everyChangeAfterSaveIsMarked() {
   QCOMPARE(questions_.size(), 2);
   QVERIFY(!w.isWindowModified());
   QVERIFY(w.loadSession(path));
-  QCOMPARE(w.CollectFields(), changed);
+  QCOMPARE(w.sessionFields(), changed);
   QVERIFY(!w.isWindowModified());
 }
 
@@ -1124,7 +1126,7 @@ void StudyPageTest::resetAsksOnceAndForgetsTheSession() {
   const QString path = dir_.filePath("reset.solva.json");
   QVERIFY(w.saveSession(path));
   QVERIFY(w.windowTitle().contains("reset.solva.json"));
-  w.meScoItr->setText("500");
+  Find<QLineEdit>(w, "meScoItr")->setText("500");
   QVERIFY(w.isWindowModified());
   // An unsaved change and results on screen: one question, and Discard
   // resets, takes the results off and forgets the session's name.
@@ -1132,7 +1134,7 @@ void StudyPageTest::resetAsksOnceAndForgetsTheSession() {
   w.findChild<QAction*>("ResetParams1")->trigger();
   QCOMPARE(questions_.size(), 1);
   QVERIFY(w.study() == nullptr);
-  QCOMPARE(w.meScoItr->text(), QString("1000"));
+  QCOMPARE(Find<QLineEdit>(w, "meScoItr")->text(), QString("1000"));
   QCOMPARE(w.windowTitle(), QString("SOLVA[*]"));
   QVERIFY(!w.isWindowModified());
   QVERIFY(w.close());
@@ -1317,7 +1319,7 @@ void StudyPageTest::sessionOfSevenRulesStillLoads() {
   file.write(QJsonDocument(root).toJson());
   file.close();
 
-  fmMain other(nullptr, true);
+  fmMain other;
   other.setErrorReporter([this](const QString& message) { errors_ << message; });
   QVERIFY(other.loadSession(path));
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
@@ -1354,7 +1356,7 @@ void StudyPageTest::runMenuStudyRunsTheStudy() {
   QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
   QVERIFY(w.study() != nullptr);
   QCOMPARE(static_cast<int>(w.study()->result.sweep.size()), 21);
-  QCOMPARE(w.pcPage->currentWidget(), static_cast<QWidget*>(Page(w)));
+  QCOMPARE(Find<QTabWidget>(w, "pcPage")->currentWidget(), static_cast<QWidget*>(Page(w)));
   QVERIFY(study->isEnabled());
 }
 
@@ -1370,8 +1372,8 @@ void StudyPageTest::windowFitsASmallScreen() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QCOMPARE(w.size(), QSize(1024, 700));
   const QRect inside = w.rect();
-  for (int page = 0; page < w.pcPage->count(); ++page) {
-    w.pcPage->setCurrentIndex(page);
+  for (int page = 0; page < Find<QTabWidget>(w, "pcPage")->count(); ++page) {
+    Find<QTabWidget>(w, "pcPage")->setCurrentIndex(page);
     QCoreApplication::processEvents();
     for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
       if (!button->isVisible() || button->window() != &w) continue;
