@@ -214,7 +214,7 @@ void LanguageTest::qtTextsFollowTheLanguage() {
 }
 
 std::unique_ptr<solva::fmMain> LanguageTest::WindowWithStudies() {
-  auto w = std::make_unique<solva::fmMain>(nullptr, true);
+  auto w = std::make_unique<solva::fmMain>();
   w->findChild<QLineEdit*>("meScoInt")->setText("16");
   w->findChild<QLineEdit*>("meScoRig")->setText("16");
   w->findChild<QLineEdit*>("meEpsRig")->setText("0.000001");
@@ -270,7 +270,7 @@ void LanguageTest::russianTextsStayWithoutTranslation() {
   // No translator: the texts are the sources' Russian ones, byte for byte.
   QFETCH(QString, object);
   QFETCH(QString, text);
-  solva::fmMain w(nullptr, true);
+  solva::fmMain w;
   QObject* o = w.findChild<QObject*>(object);
   QVERIFY2(o != nullptr, qPrintable(object));
   QString shown;
