@@ -27,12 +27,12 @@ struct SettingsRow {
 };
 
 const SettingsRow kSettingsRows[] = {
-    {"Диапазон оси абсцисс", 24, "edSrXb", nullptr, "edSrXe", nullptr},
-    {"Диапазон оси ординат", 56, "edSrYb", nullptr, "edSrYe", nullptr},
-    {"Центр системы координат", 88, "edSrXc", nullptr, "edSrYc", nullptr},
-    {"Шаг числовых значений", 120, "edSrXs", nullptr, "edSrYs", nullptr},
-    {"Количество сегментов подсетки", 152, "edSgXs", nullptr, "edSgYs", nullptr},
-    {"Размеры графич. области (pix)", 184, "meWkSizeX", "408", "meWkSizeY", "408"},
+    {QT_TRANSLATE_NOOP("solva::DrawSetPage", "Диапазон оси абсцисс"), 24, "edSrXb", nullptr, "edSrXe", nullptr},
+    {QT_TRANSLATE_NOOP("solva::DrawSetPage", "Диапазон оси ординат"), 56, "edSrYb", nullptr, "edSrYe", nullptr},
+    {QT_TRANSLATE_NOOP("solva::DrawSetPage", "Центр системы координат"), 88, "edSrXc", nullptr, "edSrYc", nullptr},
+    {QT_TRANSLATE_NOOP("solva::DrawSetPage", "Шаг числовых значений"), 120, "edSrXs", nullptr, "edSrYs", nullptr},
+    {QT_TRANSLATE_NOOP("solva::DrawSetPage", "Количество сегментов подсетки"), 152, "edSgXs", nullptr, "edSgYs", nullptr},
+    {QT_TRANSLATE_NOOP("solva::DrawSetPage", "Размеры графич. области (pix)"), 184, "meWkSizeX", "408", "meWkSizeY", "408"},
 };
 
 struct CheckRow {
@@ -43,14 +43,14 @@ struct CheckRow {
 };
 
 const CheckRow kCheckRows[] = {
-    {"cbDrBig", 16, 24, "Крупная сетка"},
-    {"cbDrSmall", 16, 56, "Мелкая сетка"},
-    {"cbDrAxis", 16, 88, "Оси координат"},
-    {"cbDrNumb", 16, 120, "Числовые значения"},
-    {"cbDrExact", 200, 24, "Точное решение"},
-    {"cbDrApprox", 200, 56, "Полученное решение"},
-    {"cbDrGauss", 200, 88, "Решение по Гауссу"},
-    {"cbClipGa", 200, 120, "Вписывать график решения"},
+    {"cbDrBig", 16, 24, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Крупная сетка")},
+    {"cbDrSmall", 16, 56, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Мелкая сетка")},
+    {"cbDrAxis", 16, 88, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Оси координат")},
+    {"cbDrNumb", 16, 120, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Числовые значения")},
+    {"cbDrExact", 200, 24, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Точное решение")},
+    {"cbDrApprox", 200, 56, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Полученное решение")},
+    {"cbDrGauss", 200, 88, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Решение по Гауссу")},
+    {"cbClipGa", 200, 120, QT_TRANSLATE_NOOP("solva::DrawSetPage", "Вписывать график решения")},
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "ui/fmmain.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -27,6 +30,7 @@
 #include "ui/calcrun.h"
 #include "ui/fmabout.h"
 #include "ui/fmautor.h"
+#include "ui/language.h"
 #include "ui/paintbox.h"
 #include "ui/parampage.h"
 #include "ui/drawsetpage.h"
@@ -44,6 +48,21 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 void fmMain::setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
+void fmMain::setInfoReporter(ErrorReporter reporter) { inform_ = std::move(reporter); }
+
+void fmMain::LanguageChosen(Language language) {
+  // Said in both languages: the user may not read the one shown now.
+  if (!RememberLanguage(language)) {
+    // Not remembered: the menu shows the language of the window again.
+    const char* current = CurrentLanguage() == Language::kEnglish ? "LanguageEn1" : "LanguageRu1";
+    if (QAction* item = menuBar()->findChild<QAction*>(QLatin1String(current))) item->setChecked(true);
+    reportError_(QStringLiteral("Не удалось сохранить выбор языка интерфейса.\n"
+                                "The choice of the interface language could not be saved."));
+    return;
+  }
+  inform_(QStringLiteral("Язык интерфейса сменится при следующем запуске.\n"
+                         "The interface language changes at the next start."));
+}
 
 void fmMain::SetPlotShown(bool shown) {
   plotShown_ = shown;
@@ -72,7 +91,7 @@ void fmMain::bbCalculClick() {
 void fmMain::FinishCalculation(std::shared_ptr<CalcJob> job, qint64 ms) {
   if (job->outcome == CalcJob::Outcome::kCancelled) {
     studyAfterCalc_ = false;
-    lbStatus->setText(QString::fromUtf8(kCancelledMessage));
+    lbStatus->setText(tr("Расчёт остановлен"));
     return;
   }
   const bool fault = job->outcome == CalcJob::Outcome::kFault;
@@ -89,7 +108,7 @@ void fmMain::FinishCalculation(std::shared_ptr<CalcJob> job, qint64 ms) {
 
   tsResult->ShowReport(state_.report);
 
-  QString status = QStringLiteral("Расчёт занял %1 с").arg(QString::number(ms / 1000) + QLatin1Char(',') +
+  QString status = tr("Расчёт занял %1 с").arg(QString::number(ms / 1000) + QLatin1Char(',') +
                                                 QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0')));
   if (!fault) status += QStringLiteral(". ") + Utf8(IerrText(state_.vars.IERR));
   lbStatus->setText(status);

@@ -11,6 +11,7 @@
 
 #include "plot/plot.h"
 #include "run/docalc.h"
+#include "ui/language.h"
 #include "ui/studypage.h"
 #include "ui/studyrun.h"
 
@@ -60,6 +61,10 @@ class fmMain : public QMainWindow {
   // box; tests put in a function that records the message instead.
   using ErrorReporter = std::function<void(const QString& message)>;
   void setErrorReporter(ErrorReporter reporter);
+  // Tells the user something that is no error (the language chosen for the
+  // next start). The default is the standard information box; tests record
+  // the message instead.
+  void setInfoReporter(ErrorReporter reporter);
 
   // A question to the user. With `offerSave` the answers are kSave, kDiscard
   // and kCancel, else kYes and kNo. The default is a message box; tests put
@@ -156,6 +161,9 @@ class fmMain : public QMainWindow {
   void Autor1Click();
   void Quit1Click();
   void StopCalculate1Click();
+  // View > Язык / Language: remembers the language for the next start and
+  // tells the user so (or that it could not be remembered).
+  void LanguageChosen(Language language);
 
   // The end of the background calculation: adopts its results, or keeps
   // everything as it was when it was stopped.
@@ -282,6 +290,7 @@ class fmMain : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   FileChooser chooseFile_;
   ErrorReporter reportError_;
+  ErrorReporter inform_;
   Asker ask_;
   bool unsaved_ = false;
   QWidget* pageBeforeRun_ = nullptr;

@@ -2,6 +2,7 @@
 #include "ui/fmmain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,7 @@
 #include "ui/problempage.h"
 #include "ui/fmabout.h"
 #include "ui/form_tools.h"
+#include "ui/language.h"
 #include "ui/page_fields.h"
 #include "ui/parampage.h"
 #include "ui/drawsetpage.h"
@@ -67,6 +69,9 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
 
   reportError_ = [this](const QString& message) {
     QMessageBox::critical(this, QStringLiteral("SOLVA"), message);
+  };
+  inform_ = [this](const QString& message) {
+    QMessageBox::information(this, QStringLiteral("SOLVA"), message);
   };
   ask_ = [this](const QString& text, bool offerSave) {
     if (offerSave) {
@@ -97,22 +102,22 @@ fmMain::fmMain(QWidget* parent) : QMainWindow(parent) {
     const QSignalBlocker quiet(SpacedFields1);
     SpacedFields1->setChecked(tsParamSet->spacedFields());
   }
-  pcPage->addTab(tsParamSet, QStringLiteral("  Параметры уравнения  "));
+  pcPage->addTab(tsParamSet, tr("  Параметры уравнения  "));
   tsResult = new ReportPage(this);
-  pcPage->addTab(tsResult, QStringLiteral("   Отчет  "));
+  pcPage->addTab(tsResult, tr("   Отчет  "));
   tsDrawSet = new DrawSetPage(this);
   tsDrawing = new PlotPage(tsDrawSet, this);
   tsDrawing->setCurves(&state_.curves);
   tsDrawing->setErrorReporter([this](const QString& message) { reportError_(message); });
   tsDrawing->setHiddenSize([this] { return pcPage->currentWidget()->size(); });
-  pcPage->addTab(tsDrawing, QStringLiteral("  График   "));
-  pcPage->addTab(tsDrawSet, QStringLiteral("  Графические параметры  "));
+  pcPage->addTab(tsDrawing, tr("  График   "));
+  pcPage->addTab(tsDrawSet, tr("  Графические параметры  "));
   tsStudy = new StudyPage(this);
-  pcPage->addTab(tsStudy, QStringLiteral("  Исследование  "));
+  pcPage->addTab(tsStudy, tr("  Исследование  "));
   tsNoise = new NoisePage(this);
-  pcPage->addTab(tsNoise, QStringLiteral("  Статистика шума  "));
+  pcPage->addTab(tsNoise, tr("  Статистика шума  "));
   tsProblem = new ProblemPage(this);
-  pcPage->addTab(tsProblem, QStringLiteral("  Задача  "));
+  pcPage->addTab(tsProblem, tr("  Задача  "));
   connect(tsProblem, &ProblemPage::problemChanged, this, &fmMain::ProblemChanged);
   connect(tsParamSet, &ParamPage::sizeChanged, this, &fmMain::ShowGreyedValues);
   // The tabs of all seven pages would make the window wider than a small
@@ -173,29 +178,29 @@ void fmMain::BuildMenu() {
   // Adds one item; `handler` may be null for the items that do nothing.
   auto addItem = [this](QMenu* menu, const char* name, const char* caption,
                         void (fmMain::*handler)()) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    QAction* action = menu->addAction(tr(caption));
     action->setObjectName(name);
     if (handler) connect(action, &QAction::triggered, this, handler);
     return action;
   };
   auto addMenu = [bar](const char* name, const char* caption) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    QMenu* menu = bar->addMenu(tr(caption));
     menu->setObjectName(name);
     return menu;
   };
 
-  QMenu* file = addMenu("File1", "File");
-  QAction* save = addItem(file, "Save1", "Save", &fmMain::Save1Click);
-  QAction* saveAs = addItem(file, "SaveAs1", "Save As ...", &fmMain::SaveAs1Click);
-  QAction* load = addItem(file, "Load1", "Load", &fmMain::Load1Click);
+  QMenu* file = addMenu("File1", QT_TR_NOOP("File"));
+  QAction* save = addItem(file, "Save1", QT_TR_NOOP("Save"), &fmMain::Save1Click);
+  QAction* saveAs = addItem(file, "SaveAs1", QT_TR_NOOP("Save As ..."), &fmMain::SaveAs1Click);
+  QAction* load = addItem(file, "Load1", QT_TR_NOOP("Load"), &fmMain::Load1Click);
   {
-    addItem(file, "LoadData1", "Загрузить данные...", &fmMain::LoadData1Click);
+    addItem(file, "LoadData1", QT_TR_NOOP("Загрузить данные..."), &fmMain::LoadData1Click);
     save->setShortcut(QKeySequence::Save);
     saveAs->setShortcut(QKeySequence::SaveAs);
     load->setShortcut(QKeySequence::Open);
-    recentMenu_ = file->addMenu(QStringLiteral("Последние файлы"));
+    recentMenu_ = file->addMenu(tr("Последние файлы"));
     recentMenu_->setObjectName("Recent1");
-    QMenu* exportMenu = file->addMenu(QStringLiteral("Экспорт"));
+    QMenu* exportMenu = file->addMenu(tr("Экспорт"));
     exportMenu->setObjectName("Export1");
     struct ExportItem {
       const char* name;
@@ -203,37 +208,37 @@ void fmMain::BuildMenu() {
       ExportKind kind;
     };
     const ExportItem kExports[] = {
-        {"ExportReport1", "Отчёт (текст UTF-8) ...", ExportKind::kReport},
-        {"ExportPlotPng1", "График (PNG) ...", ExportKind::kPlotPng},
-        {"ExportPlotSvg1", "График (SVG) ...", ExportKind::kPlotSvg},
-        {"ExportLCurvePng1", "L-кривая (PNG) ...", ExportKind::kLCurvePng},
-        {"ExportLCurveSvg1", "L-кривая (SVG) ...", ExportKind::kLCurveSvg},
-        {"ExportAlfaPng1", "Невязка и норма от ALFA (PNG) ...", ExportKind::kAlfaPng},
-        {"ExportAlfaSvg1", "Невязка и норма от ALFA (SVG) ...", ExportKind::kAlfaSvg},
-        {"ExportErrorPng1", "Ошибка и GCV от ALFA (PNG) ...", ExportKind::kErrorPng},
-        {"ExportErrorSvg1", "Ошибка и GCV от ALFA (SVG) ...", ExportKind::kErrorSvg},
-        {"ExportSolutionsPng1", "Решения (PNG) ...", ExportKind::kSolutionsPng},
-        {"ExportSolutionsSvg1", "Решения (SVG) ...", ExportKind::kSolutionsSvg},
-        {"ExportSheetPng1", "Все графики исследования на одном листе (PNG) ...", ExportKind::kSheetPng},
-        {"ExportSheetSvg1", "Все графики исследования на одном листе (SVG) ...", ExportKind::kSheetSvg},
-        {"ExportSweepCsv1", "Перебор ALFA (CSV) ...", ExportKind::kSweepCsv},
+        {"ExportReport1", QT_TR_NOOP("Отчёт (текст UTF-8) ..."), ExportKind::kReport},
+        {"ExportPlotPng1", QT_TR_NOOP("График (PNG) ..."), ExportKind::kPlotPng},
+        {"ExportPlotSvg1", QT_TR_NOOP("График (SVG) ..."), ExportKind::kPlotSvg},
+        {"ExportLCurvePng1", QT_TR_NOOP("L-кривая (PNG) ..."), ExportKind::kLCurvePng},
+        {"ExportLCurveSvg1", QT_TR_NOOP("L-кривая (SVG) ..."), ExportKind::kLCurveSvg},
+        {"ExportAlfaPng1", QT_TR_NOOP("Невязка и норма от ALFA (PNG) ..."), ExportKind::kAlfaPng},
+        {"ExportAlfaSvg1", QT_TR_NOOP("Невязка и норма от ALFA (SVG) ..."), ExportKind::kAlfaSvg},
+        {"ExportErrorPng1", QT_TR_NOOP("Ошибка и GCV от ALFA (PNG) ..."), ExportKind::kErrorPng},
+        {"ExportErrorSvg1", QT_TR_NOOP("Ошибка и GCV от ALFA (SVG) ..."), ExportKind::kErrorSvg},
+        {"ExportSolutionsPng1", QT_TR_NOOP("Решения (PNG) ..."), ExportKind::kSolutionsPng},
+        {"ExportSolutionsSvg1", QT_TR_NOOP("Решения (SVG) ..."), ExportKind::kSolutionsSvg},
+        {"ExportSheetPng1", QT_TR_NOOP("Все графики исследования на одном листе (PNG) ..."), ExportKind::kSheetPng},
+        {"ExportSheetSvg1", QT_TR_NOOP("Все графики исследования на одном листе (SVG) ..."), ExportKind::kSheetSvg},
+        {"ExportSweepCsv1", QT_TR_NOOP("Перебор ALFA (CSV) ..."), ExportKind::kSweepCsv},
     };
     for (const ExportItem& e : kExports) {
-      QAction* action = exportMenu->addAction(QString::fromUtf8(e.caption));
+      QAction* action = exportMenu->addAction(tr(e.caption));
       action->setObjectName(e.name);
       const ExportKind kind = e.kind;
       connect(action, &QAction::triggered, this, [this, kind] { ExportClick(kind); });
     }
-    addItem(file, "ResetParams1", "Сбросить параметры", &fmMain::ResetParams1Click);
+    addItem(file, "ResetParams1", QT_TR_NOOP("Сбросить параметры"), &fmMain::ResetParams1Click);
   }
   file->addSeparator()->setObjectName("N1");
-  addItem(file, "Quit1", "Quit", &fmMain::Quit1Click)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  addItem(file, "Quit1", QT_TR_NOOP("Quit"), &fmMain::Quit1Click)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  QMenu* view = addMenu("View1", "View");
-  addItem(view, "ParameterSettings1", "Parameter Settings", &fmMain::ParameterSettings1Click);
-  addItem(view, "ViewResult1", "View Result", &fmMain::ViewResult1Click);
-  addItem(view, "DrawingGraphics1", "Drawing Graphics", &fmMain::DrawingGraphics1Click);
-  addItem(view, "DrawingSettings1", "Drawing Settings", &fmMain::DrawingSettings1Click);
+  QMenu* view = addMenu("View1", QT_TR_NOOP("View"));
+  addItem(view, "ParameterSettings1", QT_TR_NOOP("Parameter Settings"), &fmMain::ParameterSettings1Click);
+  addItem(view, "ViewResult1", QT_TR_NOOP("View Result"), &fmMain::ViewResult1Click);
+  addItem(view, "DrawingGraphics1", QT_TR_NOOP("Drawing Graphics"), &fmMain::DrawingGraphics1Click);
+  addItem(view, "DrawingSettings1", QT_TR_NOOP("Drawing Settings"), &fmMain::DrawingSettings1Click);
   // The rows of the initial parameters evenly spaced instead of where the
   // form places them (overlapping); off unless the user turned it on.
   view->addSeparator();
@@ -244,30 +249,44 @@ void fmMain::BuildMenu() {
     tsParamSet->setSpacedFields(spaced);
     QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).setValue("spacedFields", spaced);
   });
+  // The interface language, each by its own name; the window's texts are
+  // chosen at the start, so another choice is remembered for the next one.
+  QMenu* language = view->addMenu(tr("Язык / Language"));
+  language->setObjectName("Language1");
+  auto* languages = new QActionGroup(language);
+  languages->setExclusive(true);
+  for (const Language l : {Language::kRussian, Language::kEnglish}) {
+    QAction* item = language->addAction(QString::fromUtf8(LanguageName(l)));
+    item->setObjectName(l == Language::kEnglish ? "LanguageEn1" : "LanguageRu1");
+    item->setCheckable(true);
+    item->setChecked(l == CurrentLanguage());
+    languages->addAction(item);
+    connect(item, &QAction::triggered, this, [this, l] { LanguageChosen(l); });
+  }
 
-  QMenu* run = addMenu("Run1", "Run");
-  StartCalculate1 = addItem(run, "StartCalculate1", "Start Calculate", &fmMain::bbCalculClick);
+  QMenu* run = addMenu("Run1", QT_TR_NOOP("Run"));
+  StartCalculate1 = addItem(run, "StartCalculate1", QT_TR_NOOP("Start Calculate"), &fmMain::bbCalculClick);
   StartCalculate1->setShortcut(QKeySequence(Qt::Key_F9));
   // The study of the calculation, as the study page's button starts it.
-  Study1 = addItem(run, "Study1", "Study", &fmMain::bbStudyClick);
+  Study1 = addItem(run, "Study1", QT_TR_NOOP("Study"), &fmMain::bbStudyClick);
   Study1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-  StopCalculate1 = addItem(run, "StopCalculate1", "Остановить", &fmMain::StopCalculate1Click);
+  StopCalculate1 = addItem(run, "StopCalculate1", QT_TR_NOOP("Остановить"), &fmMain::StopCalculate1Click);
   StopCalculate1->setShortcut(QKeySequence(Qt::Key_Escape));
   StopCalculate1->setEnabled(false);
-  addItem(run, "DrawGraphics1", "Draw Graphics", &fmMain::bbBuildGrfClick);
+  addItem(run, "DrawGraphics1", QT_TR_NOOP("Draw Graphics"), &fmMain::bbBuildGrfClick);
 
-  QMenu* tools = addMenu("Tools1", "Tools");
-  addItem(tools, "Solvermethod1", "Solver method", nullptr);
-  addItem(tools, "SetEquval1", "Set Equval", nullptr);
+  QMenu* tools = addMenu("Tools1", QT_TR_NOOP("Tools"));
+  addItem(tools, "Solvermethod1", QT_TR_NOOP("Solver method"), nullptr);
+  addItem(tools, "SetEquval1", QT_TR_NOOP("Set Equval"), nullptr);
 
-  QMenu* setUp = addMenu("SetUp1", "SetUp");
-  addItem(setUp, "Configurations1", "Configurations", nullptr);
+  QMenu* setUp = addMenu("SetUp1", QT_TR_NOOP("SetUp"));
+  addItem(setUp, "Configurations1", QT_TR_NOOP("Configurations"), nullptr);
 
-  QMenu* help = addMenu("Help1", "Help");
-  addItem(help, "About1", "About", &fmMain::About1Click);
-  addItem(help, "Use1", "Use", nullptr);
+  QMenu* help = addMenu("Help1", QT_TR_NOOP("Help"));
+  addItem(help, "About1", QT_TR_NOOP("About"), &fmMain::About1Click);
+  addItem(help, "Use1", QT_TR_NOOP("Use"), nullptr);
   help->addSeparator()->setObjectName("N2");
-  addItem(help, "Autor1", "Autor", &fmMain::Autor1Click);
+  addItem(help, "Autor1", QT_TR_NOOP("Autor"), &fmMain::Autor1Click);
 }
 
 QWidget* fmMain::BuildPanel() {
@@ -275,22 +294,22 @@ QWidget* fmMain::BuildPanel() {
   pnPanel->setObjectName("pnPanel");
   static_cast<QFrame*>(pnPanel)->setFrameShape(QFrame::StyledPanel);
   pnPanel->setFixedWidth(191);
-  bbCalcul = MakeButton(pnPanel, "bbCalcul", QStringLiteral("Произвести расчёт"),
+  bbCalcul = MakeButton(pnPanel, "bbCalcul", tr("Произвести расчёт"),
                         CalculatorIcon(), QRect(16, 16, 161, 49));
-  bbBuildGrf = MakeButton(pnPanel, "bbBuildGrf", QStringLiteral("Построить график  "),
+  bbBuildGrf = MakeButton(pnPanel, "bbBuildGrf", tr("Построить график  "),
                           BellChartIcon(), QRect(16, 72, 161, 41));
-  bbParamSet = MakeButton(pnPanel, "bbParamSet", QStringLiteral(" Параметры  уравнения  "),
+  bbParamSet = MakeButton(pnPanel, "bbParamSet", tr(" Параметры  уравнения  "),
                           WritingHandIcon(), QRect(16, 128, 161, 33));
-  bbDrawSet = MakeButton(pnPanel, "bbDrawSet", QStringLiteral("Графические параметры"),
+  bbDrawSet = MakeButton(pnPanel, "bbDrawSet", tr("Графические параметры"),
                          LineChartIcon(), QRect(16, 168, 161, 33));
-  bbResult = MakeButton(pnPanel, "bbResult", QStringLiteral(" Просмотр  результатов "),
+  bbResult = MakeButton(pnPanel, "bbResult", tr(" Просмотр  результатов "),
                         TextPageIcon(), QRect(16, 208, 161, 33));
   auto* emblem = new QLabel(pnPanel);
   emblem->setObjectName("Image2");
   emblem->setGeometry(24, 256, 136, 172);
   emblem->setPixmap(EmblemPicture(136, 172));
   // Shown only while a calculation runs, in the place of the emblem.
-  bbStop = MakeButton(pnPanel, "bbStop", QStringLiteral("Остановить  (Esc)"), QIcon(),
+  bbStop = MakeButton(pnPanel, "bbStop", tr("Остановить  (Esc)"), QIcon(),
                       QRect(16, 256, 161, 41));
   bbStop->setVisible(false);
   return pnPanel;
@@ -327,7 +346,7 @@ QJsonObject fmMain::CollectFields() const {
 }
 
 QString fmMain::ApplyFields(const QJsonObject& fields, bool apply) {
-  const QString unknown = QStringLiteral("неизвестное поле или значение: ");
+  const QString unknown = tr("неизвестное поле или значение: ");
   // The problem first: the list of exact solutions is the problem's.
   const QJsonValue problem = fields.value(QStringLiteral("cbProblem"));
   int solutions = tsParamSet->solutionList()->count();

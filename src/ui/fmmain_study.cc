@@ -59,7 +59,7 @@ QSettings WindowSettings() { return QSettings(QStringLiteral("SOLVA"), QStringLi
 QString WriteText(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+    return fmMain::tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
   return QString();
 }
 
@@ -182,10 +182,10 @@ void fmMain::StartStudy() {
 void fmMain::FinishStudy(std::shared_ptr<StudyJob> job, qint64 ms) {
   switch (job->outcome) {
     case StudyJob::Outcome::kCancelled:
-      lbStatus->setText(QStringLiteral("Исследование остановлено"));
+      lbStatus->setText(tr("Исследование остановлено"));
       return;
     case StudyJob::Outcome::kFault:
-      lbStatus->setText(QStringLiteral("Исследование прервано"));
+      lbStatus->setText(tr("Исследование прервано"));
       reportError_(WindowMessage(job->error));
       return;
     default:
@@ -193,7 +193,7 @@ void fmMain::FinishStudy(std::shared_ptr<StudyJob> job, qint64 ms) {
   }
   study_ = std::move(job->view);
   tsStudy->ShowStudy(&*study_, SolutionsFromState(state_));
-  lbStatus->setText(QStringLiteral("Исследование: %1 точек, %2 мс").arg(study_->result.sweep.size()).arg(ms));
+  lbStatus->setText(tr("Исследование: %1 точек, %2 мс").arg(study_->result.sweep.size()).arg(ms));
   SetUnsaved(true);
 }
 
@@ -281,7 +281,7 @@ void fmMain::UpdateTitle() {
 
 bool fmMain::ConfirmDiscard(const QString& question) {
   if (!unsaved_) return true;
-  switch (ask_(question.isEmpty() ? QStringLiteral("Сеанс изменён и не сохранён. Сохранить его?")
+  switch (ask_(question.isEmpty() ? tr("Сеанс изменён и не сохранён. Сохранить его?")
                                   : question,
                true)) {
     case Answer::kSave:
@@ -335,7 +335,7 @@ bool fmMain::saveSession(const QString& path) {
   sessionPath_ = path;
   SetUnsaved(false);
   RememberFile(path);
-  lbStatus->setText(QStringLiteral("Сеанс записан: ") + path);
+  lbStatus->setText(tr("Сеанс записан: ") + path);
   return true;
 }
 
@@ -345,7 +345,7 @@ bool fmMain::loadSession(const QString& path) {
   QString message = ReadSessionFile(path, session);
   if (message.isEmpty()) {
     const QString fields = ApplyFields(session.fields, false);
-    if (!fields.isEmpty()) message = path + QStringLiteral(": файл сеанса повреждён: ") + fields;
+    if (!fields.isEmpty()) message = path + tr(": файл сеанса повреждён: ") + fields;
   }
   if (!message.isEmpty()) {
     reportError_(message);
@@ -370,7 +370,7 @@ bool fmMain::loadSession(const QString& path) {
   sessionPath_ = path;
   SetUnsaved(false);
   RememberFile(path);
-  lbStatus->setText(QStringLiteral("Сеанс прочитан: ") + path);
+  lbStatus->setText(tr("Сеанс прочитан: ") + path);
   return true;
 }
 
@@ -383,16 +383,16 @@ void fmMain::Save1Click() {
 }
 
 void fmMain::SaveAs1Click() {
-  const QString path = ChooseFile(true, QStringLiteral("Сохранить сеанс"),
-                                  QStringLiteral("Сеанс SOLVA (*.solva.json);;JSON (*.json)"),
+  const QString path = ChooseFile(true, tr("Сохранить сеанс"),
+                                  tr("Сеанс SOLVA (*.solva.json);;JSON (*.json)"),
                                   QStringLiteral("session.solva.json"));
   if (!path.isEmpty()) saveSession(path);
 }
 
 void fmMain::Load1Click() {
   if (!ConfirmDiscard()) return;
-  const QString path = ChooseFile(false, QStringLiteral("Загрузить сеанс"),
-                                  QStringLiteral("Сеанс SOLVA (*.solva.json *.json);;Все файлы (*)"),
+  const QString path = ChooseFile(false, tr("Загрузить сеанс"),
+                                  tr("Сеанс SOLVA (*.solva.json *.json);;Все файлы (*)"),
                                   QString());
   if (!path.isEmpty()) loadSession(path);
 }
@@ -414,10 +414,10 @@ void fmMain::ResetParams1Click() {
   const bool results = !state_.report.empty() || study_.has_value();
   if (changed && results) {
     if (unsaved_) {
-      if (!ConfirmDiscard(QStringLiteral("Сеанс не сохранён. Сохранить его? Результаты на экране "
+      if (!ConfirmDiscard(tr("Сеанс не сохранён. Сохранить его? Результаты на экране "
                                          "получены при других параметрах и будут убраны.")))
         return;
-    } else if (ask_(QStringLiteral("Сбросить параметры? Результаты на экране получены при других "
+    } else if (ask_(tr("Сбросить параметры? Результаты на экране получены при других "
                                    "параметрах и будут убраны."),
                     false) != Answer::kYes) {
       return;
@@ -455,7 +455,7 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
       if (kind == ExportKind::kPlotPng) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-          return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+          return tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
         return QString();
       }
       // The SVG draws the same plot through the same drawing code, as
@@ -463,7 +463,7 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
       const QSize size = image.size();
       QSaveFile file(path);
       if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+        return tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
       QString error;
       {
         QSvgGenerator svg;
@@ -485,7 +485,7 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
         return error;
       }
       if (!file.commit())
-        return QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString());
+        return tr("Не удалось записать файл %1: %2").arg(path, file.errorString());
       return QString();
     }
     case ExportKind::kLCurvePng:
@@ -515,7 +515,7 @@ QString fmMain::exportTo(ExportKind kind, const QString& path) {
                  : SaveChartsSvg(charts, kStudySheetColumns, chartSize, path);
     }
     case ExportKind::kSweepCsv:
-      if (!study_) return QStringLiteral("Исследование ещё не проведено");
+      if (!study_) return tr("Исследование ещё не проведено");
       return WriteText(path, QByteArray::fromStdString(SweepCsv(study_->result.sweep)));
   }
   return QString();
@@ -529,7 +529,7 @@ void fmMain::ExportClick(ExportKind kind) {
                                      "study.png",      "study.svg"};
   const QString suggested = QString::fromLatin1(kSuggested[static_cast<int>(kind)]);
   const QString filter = QStringLiteral("*.") + QFileInfo(suggested).suffix();
-  const QString path = ChooseFile(true, QStringLiteral("Экспорт"), filter, suggested);
+  const QString path = ChooseFile(true, tr("Экспорт"), filter, suggested);
   if (path.isEmpty()) return;
   const QString message = exportTo(kind, path);
   if (!message.isEmpty()) {
@@ -537,7 +537,7 @@ void fmMain::ExportClick(ExportKind kind) {
     return;
   }
   WindowSettings().setValue("lastDir", QFileInfo(path).absolutePath());
-  lbStatus->setText(QStringLiteral("Записан файл ") + path);
+  lbStatus->setText(tr("Записан файл ") + path);
 }
 
 }  // namespace solva

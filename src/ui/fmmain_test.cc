@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "problem/fpfault.h"
 #include "run/docalc.h"
@@ -29,6 +31,7 @@
 #include "ui/fmautor.h"
 #include "ui/find_control.h"
 #include "ui/fmmain.h"
+#include "ui/language.h"
 #include "ui/paintbox.h"
 
 using solva::Find;
@@ -66,6 +69,7 @@ class FmMainTest : public QObject {
   void startState();
   void labelsEndBeforeTheirFields();
   void spacedFieldsOption();
+  void languageMenuRemembersTheChoice();
   void startTexts_data();
   void startTexts();
   void navigation_data();
@@ -745,6 +749,56 @@ void FmMainTest::windowRepaintsWhileResizedDuringARun() {
   QVERIFY(window_->calculationRunning());
   QVERIFY(counter.paints >= kResizes / 2);
   QVERIFY(window_->close());
+}
+
+// View > Язык / Language: the window's language is checked; the other one is
+// remembered for the next start and the user is told so in both languages,
+// the window's texts staying as they are.
+void FmMainTest::languageMenuRemembersTheChoice() {
+  QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).remove(QLatin1String(solva::kLanguageKey));
+  struct Case {
+    solva::Language shown;  // the language the window is built in
+    const char* other;      // the item of the other language
+    solva::Language chosen;
+  };
+  const Case kCases[] = {
+      {solva::Language::kRussian, "LanguageEn1", solva::Language::kEnglish},
+      {solva::Language::kEnglish, "LanguageRu1", solva::Language::kRussian},
+  };
+  for (const Case& c : kCases) {
+    QVERIFY(solva::InstallTranslators(c.shown));
+    auto window = std::make_unique<fmMain>();
+    QStringList infos;
+    window->setErrorReporter([this](const QString& message) { errors_ << message; });
+    window->setInfoReporter([&infos](const QString& message) { infos << message; });
+    QMenu* menu = window->findChild<QMenu*>("Language1");
+    QVERIFY(menu != nullptr);
+    QCOMPARE(window->findChild<QMenu*>("View1")->actions().contains(menu->menuAction()), true);
+    QAction* ru = window->findChild<QAction*>("LanguageRu1");
+    QAction* en = window->findChild<QAction*>("LanguageEn1");
+    QVERIFY(ru != nullptr && en != nullptr);
+    // Each by its own name, whatever the window's language.
+    QCOMPARE(ru->text(), QString("Русский"));
+    QCOMPARE(en->text(), QString("English"));
+    QVERIFY(ru->isCheckable() && en->isCheckable());
+    QCOMPARE(ru->isChecked(), c.shown == solva::Language::kRussian);
+    QCOMPARE(en->isChecked(), c.shown == solva::Language::kEnglish);
+    const QString tab = Find<QTabWidget>(*window, "pcPage")->tabText(0);
+
+    window->findChild<QAction*>(c.other)->trigger();
+    QCOMPARE(solva::RememberedLanguage(), std::optional<solva::Language>(c.chosen));
+    QCOMPARE(infos, QStringList{"Язык интерфейса сменится при следующем запуске.\n"
+                                "The interface language changes at the next start."});
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+    // The items are exclusive: the chosen one alone is checked.
+    QCOMPARE(ru->isChecked(), c.chosen == solva::Language::kRussian);
+    QCOMPARE(en->isChecked(), c.chosen == solva::Language::kEnglish);
+    // The texts change only with the next start.
+    QCOMPARE(Find<QTabWidget>(*window, "pcPage")->tabText(0), tab);
+    window.reset();
+  }
+  solva::RemoveTranslators();
+  QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).remove(QLatin1String(solva::kLanguageKey));
 }
 
 QTEST_MAIN(FmMainTest)

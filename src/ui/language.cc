@@ -76,7 +76,17 @@ Language ChooseLanguage(const std::optional<Language>& fromCommandLine) {
   return RememberedLanguage().value_or(Language::kRussian);
 }
 
+namespace {
+Language& Current() {
+  static Language current = Language::kRussian;
+  return current;
+}
+}  // namespace
+
+Language CurrentLanguage() { return Current(); }
+
 void RemoveTranslators() {
+  Current() = Language::kRussian;
   auto& translators = Installed();
   for (auto it = translators.rbegin(); it != translators.rend(); ++it)
     QCoreApplication::removeTranslator(it->get());
@@ -96,6 +106,7 @@ bool InstallTranslators(Language language) {
   if (!own->load(QStringLiteral(":/i18n/solva_") + code + QStringLiteral(".qm"))) return false;
   QCoreApplication::installTranslator(own.get());
   Installed().push_back(std::move(own));
+  Current() = language;
   return true;
 }
 

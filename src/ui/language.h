@@ -55,6 +55,9 @@ Language ChooseLanguage(const std::optional<Language>& fromCommandLine);
 // Returns false when the window's translation could not be loaded (the
 // texts then stay Russian); a missing Qt translation is not an error.
 bool InstallTranslators(Language language);
+// The language of the window's texts as InstallTranslators left them:
+// English only when the window's translation was installed.
+Language CurrentLanguage();
 // Removes the translators InstallTranslators installed: the texts of the
 // sources (Russian) again.
 void RemoveTranslators();

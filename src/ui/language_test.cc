@@ -2,8 +2,11 @@
 // The window's language: the --lang option and the remembered choice, the
 // English pages without a Russian word, the Russian texts untouched when no
 // translation is installed.
+#include <QAction>
 #include <QApplication>
 #include <QChartView>
+#include <QCheckBox>
+#include <QHash>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +28,7 @@
 #include "study/registry.h"
 #include "study/methods.h"
 #include "ui/fmmain.h"
+#include "ui/form_tools.h"
 #include "ui/language.h"
 #include "ui/noisepage.h"
 #include "ui/problempage.h"
@@ -66,21 +70,9 @@ QStringList CoreTexts() {
   return texts;
 }
 
-// Texts the main window itself puts on the pages: the fields' explanations
-// (their tooltips), from fmmain_problem.cc. They are translated with the main
-// window's texts; until then an English window shows them in Russian.
-const char* const kMainWindowTooltips[] = {"edNoiseSeed", "edStudyFrom",   "edStudyTo", "edStudyPoints",
-                                           "edKernel",    "edExact",       "edRhs",     "edMatrixFile",
-                                           "edRhsFile",   "edExactFile"};
-
-std::vector<VisibleText> WithoutMainWindowTexts(std::vector<VisibleText> texts) {
-  std::erase_if(texts, [](const VisibleText& t) {
-    for (const char* name : kMainWindowTooltips)
-      if (t.where.endsWith(QStringLiteral(" %1: tooltip").arg(QLatin1String(name)))) return true;
-    return false;
-  });
-  return texts;
-}
+// Texts an English window shows in Russian on purpose: the language menu
+// names each language in its own words ("Русский").
+QStringList OwnLanguageNames() { return {QString::fromUtf8(solva::LanguageName(Language::kRussian))}; }
 
 QString List(const std::vector<VisibleText>& texts) {
   QStringList lines;
@@ -116,6 +108,7 @@ class LanguageTest : public QObject {
   void qtTextsFollowTheLanguage_data();
   void qtTextsFollowTheLanguage();
   void englishPagesHaveNoRussian();
+  void englishWindowHasNoRussian();
   void russianTextsStayWithoutTranslation_data();
   void russianTextsStayWithoutTranslation();
 
@@ -241,7 +234,7 @@ void LanguageTest::englishPagesHaveNoRussian() {
     QVERIFY2(page != nullptr, name);
     // The page holds its texts: something translated is there.
     QVERIFY2(solva::testing::VisibleTexts(page).size() > 10, name);
-    const std::vector<VisibleText> russian = WithoutMainWindowTexts(CyrillicTexts(page, core));
+    const std::vector<VisibleText> russian = CyrillicTexts(page, core);
     QVERIFY2(russian.empty(), qPrintable(QStringLiteral("%1:\n").arg(QLatin1String(name)) + List(russian)));
   }
   // Charts with data, English: a study chart's and the noise chart's titles.
@@ -250,6 +243,60 @@ void LanguageTest::englishPagesHaveNoRussian() {
   QVERIFY2(titles.contains(QStringLiteral("Residual and norm against")) &&
                titles.contains(QStringLiteral("Error and GCV against")),
            qPrintable(titles));
+}
+
+void LanguageTest::englishWindowHasNoRussian() {
+  // The whole window in English: every page (the parameters, the report, the
+  // plot, the drawing settings and the added ones), the menus, the panel,
+  // the status bar after a study, the tooltips of every field, and a field
+  // greyed for the chosen problem with its reason.
+  // The controls of the four pages of the form and the panel stand where
+  // they stand in the Russian window, or left of it: the English captions
+  // fit the places the Russian ones have.
+  const char* const kPlaced[] = {"meLimUp", "meScoRig", "meScoItr", "meNevArg", "cbMethod", "cbEquatS",
+                                 "edSrXb",  "edSgYs",   "meWkSizeY", "bbCalcul",
+                                 "bbParamSet"};
+  QHash<QString, QRect> places;
+  {
+    solva::fmMain russianWindow;
+    for (const char* name : kPlaced) places[name] = russianWindow.findChild<QWidget*>(name)->geometry();
+  }
+  QVERIFY(solva::InstallTranslators(Language::kEnglish));
+  const std::unique_ptr<solva::fmMain> w = WindowWithStudies();
+  QVERIFY(w->study() != nullptr);
+  QVERIFY(!w->findChild<QLabel*>("lbStatus")->text().isEmpty());
+  const QStringList allowed = CoreTexts() + OwnLanguageNames();
+  std::vector<VisibleText> russian = CyrillicTexts(w.get(), allowed);
+  QVERIFY2(russian.empty(), qPrintable(List(russian)));
+  QVERIFY(solva::testing::VisibleTexts(w.get()).size() > 100);
+  // (A field may stand further left: the English caption needs less room
+  // than a Russian one wider than the form's place in this font.)
+  for (const char* name : kPlaced) {
+    const QRect english = w->findChild<QWidget*>(name)->geometry();
+    QVERIFY2(english.size() == places[name].size() && english.y() == places[name].y() &&
+                 english.x() <= places[name].x(),
+             name);
+  }
+  // Every caption is whole within its label, and the left column's boxes
+  // end before the right column's.
+  for (const QLabel* label : w->findChild<QWidget*>("tsParamSet")->findChildren<QLabel*>())
+    QVERIFY2(solva::CaptionWidth(label->fontMetrics(), label->text()) <= label->width(),
+             qPrintable(label->objectName() + QLatin1String(": ") + label->text()));
+  for (const char* name : {"cbDrBig", "cbDrSmall", "cbDrAxis", "cbDrNumb"})
+    QVERIFY2(w->findChild<QCheckBox*>(name)->geometry().right() < w->findChild<QCheckBox*>("cbDrExact")->x(), name);
+  const QWidget* whatDraw = w->findChild<QWidget*>("gbWhatDraw");
+  for (const QWidget* c : whatDraw->findChildren<QWidget*>())
+    QVERIFY2(c->geometry().right() < whatDraw->width(), qPrintable(c->objectName()));
+  // The English texts where the Russian ones stand.
+  QCOMPARE(w->findChild<QPushButton*>("bbCalcul")->text(), QString("Calculate"));
+  QCOMPARE(w->findChild<QAction*>("SetEquval1")->text(), QString("Set Equation"));
+  QCOMPARE(w->findChild<QAction*>("Autor1")->text(), QString("Author"));
+  // A test problem greys the limits, with its reason in English.
+  w->findChild<solva::ProblemPage*>("tsProblem")->choose("shaw");
+  const QString why = w->findChild<QLineEdit*>("meLimUp")->toolTip();
+  QVERIFY2(!why.isEmpty() && !solva::testing::HasCyrillic(why), qPrintable(why));
+  russian = CyrillicTexts(w.get(), allowed);
+  QVERIFY2(russian.empty(), qPrintable(List(russian)));
 }
 
 void LanguageTest::russianTextsStayWithoutTranslation_data() {
@@ -264,6 +311,30 @@ void LanguageTest::russianTextsStayWithoutTranslation_data() {
   QTest::newRow("formulas box") << "gbFormulas" << QStringLiteral("Свои формулы (задача formula)");
   QTest::newRow("rhs noise") << "cbRhsNoise" << QStringLiteral("Шум в правой части (уровень de), seed");
   QTest::newRow("kernel placeholder") << "edKernel" << QStringLiteral("например 1/((x-s)^2*100+1)");
+  // The main window's tabs, with their blanks.
+  const char* const kTabs[] = {"  Параметры уравнения  ", "   Отчет  ", "  График   ", "  Графические параметры  ",
+                               "  Исследование  ", "  Статистика шума  ", "  Задача  "};
+  for (int i = 0; i < 7; ++i)
+    QTest::addRow("tab %d", i) << QStringLiteral("pcPage:%1").arg(i) << QString::fromUtf8(kTabs[i]);
+  // The panel's buttons.
+  QTest::newRow("calculate") << "bbCalcul" << QStringLiteral("Произвести расчёт");
+  QTest::newRow("build plot") << "bbBuildGrf" << QStringLiteral("Построить график  ");
+  QTest::newRow("parameters") << "bbParamSet" << QStringLiteral(" Параметры  уравнения  ");
+  QTest::newRow("drawing settings") << "bbDrawSet" << QStringLiteral("Графические параметры");
+  QTest::newRow("results") << "bbResult" << QStringLiteral(" Просмотр  результатов ");
+  QTest::newRow("stop") << "bbStop" << QStringLiteral("Остановить  (Esc)");
+  // A padded caption of the parameters page and the drawing settings' ones.
+  QTest::newRow("lower limit") << "lbLimUp"
+                               << QStringLiteral("Нижний предел интегрирования                               a=");
+  QTest::newRow("search mode") << "lbRejim"
+                               << QStringLiteral("Режим поиска                                                           C1=");
+  QTest::newRow("abscissa range") << "Label1" << QStringLiteral("Диапазон оси абсцисс");
+  QTest::newRow("big grid") << "cbDrBig" << QStringLiteral("Крупная сетка");
+  QTest::newRow("what to draw") << "gbWhatDraw" << QStringLiteral("Прорисовывать");
+  // The menu: the English items stay as they are, the Russian ones too.
+  QTest::newRow("set equval") << "SetEquval1" << QStringLiteral("Set Equval");
+  QTest::newRow("autor") << "Autor1" << QStringLiteral("Autor");
+  QTest::newRow("load data") << "LoadData1" << QStringLiteral("Загрузить данные...");
 }
 
 void LanguageTest::russianTextsStayWithoutTranslation() {
@@ -271,9 +342,18 @@ void LanguageTest::russianTextsStayWithoutTranslation() {
   QFETCH(QString, object);
   QFETCH(QString, text);
   solva::fmMain w;
-  QObject* o = w.findChild<QObject*>(object);
-  QVERIFY2(o != nullptr, qPrintable(object));
   QString shown;
+  QObject* o = nullptr;
+  if (object.startsWith(QLatin1String("pcPage:"))) {
+    auto* tabs = w.findChild<QTabWidget*>("pcPage");
+    QVERIFY(tabs != nullptr);
+    shown = tabs->tabText(object.mid(7).toInt());
+  } else {
+    o = w.findChild<QObject*>(object);
+    QVERIFY2(o != nullptr, qPrintable(object));
+  }
+  if (auto* l = qobject_cast<QLabel*>(o)) shown = l->text();
+  if (auto* a = qobject_cast<QAction*>(o)) shown = a->text();
   if (auto* b = qobject_cast<QAbstractButton*>(o)) shown = b->text();
   if (auto* g = qobject_cast<QGroupBox*>(o)) shown = g->title();
   if (auto* e = qobject_cast<QLineEdit*>(o)) shown = e->placeholderText();

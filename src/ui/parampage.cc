@@ -33,20 +33,20 @@ struct ParamFieldRow {
 };
 
 const ParamFieldRow kParamRows[] = {
-    {"lbLimUp", "Нижний предел интегрирования                               a=", "meLimUp", 16, nullptr},
-    {"lbLimDn", "Верхний предел интегрирования                               b=", "meLimDn", 32, nullptr},
-    {"lbLimLf", "Левая граница                                                             c=", "meLimLf", 56, nullptr},
-    {"lbLimRt", "Правая граница                                                           d=", "meLimRt", 72, nullptr},
-    {"lbScoInt", "Число точек дискретизации интеграла                    n=", "meScoInt", 96, nullptr},
-    {"lbScoRig", "Число точек дискретизации правой части               m=", "meScoRig", 120, nullptr},
-    {"lbEpsRig", "Погрешность задания правой части                        de=", "meEpsRig", 144, nullptr},
-    {"lbEpsOpr", "Погрешность задания оператора                              h=", "meEpsOpr", 160, nullptr},
-    {"lbBegPar", "Начальное значение параметра регуляризации     al=", "meBegPar", 184, nullptr},
-    {"lbScoItr", "Максимум итераций в методе хорд                     imax=", "meScoItr", 208, nullptr},
-    {"lbRejim", "Режим поиска                                                           C1=", "meRejim", 232, nullptr},
-    {"lbNevArg", "Точность минимума невязки по аргументу", "meNevArg", 256, "0.0"},
-    {"lbNevFun", "Точность минимума невязки по функции", "meNevFun", 280, "0.0"},
-    {"lbBegArg", "Начальное приближение аргументу", "meBegArg", 304, "0.0"},
+    {"lbLimUp", QT_TRANSLATE_NOOP("solva::ParamPage", "Нижний предел интегрирования                               a="), "meLimUp", 16, nullptr},
+    {"lbLimDn", QT_TRANSLATE_NOOP("solva::ParamPage", "Верхний предел интегрирования                               b="), "meLimDn", 32, nullptr},
+    {"lbLimLf", QT_TRANSLATE_NOOP("solva::ParamPage", "Левая граница                                                             c="), "meLimLf", 56, nullptr},
+    {"lbLimRt", QT_TRANSLATE_NOOP("solva::ParamPage", "Правая граница                                                           d="), "meLimRt", 72, nullptr},
+    {"lbScoInt", QT_TRANSLATE_NOOP("solva::ParamPage", "Число точек дискретизации интеграла                    n="), "meScoInt", 96, nullptr},
+    {"lbScoRig", QT_TRANSLATE_NOOP("solva::ParamPage", "Число точек дискретизации правой части               m="), "meScoRig", 120, nullptr},
+    {"lbEpsRig", QT_TRANSLATE_NOOP("solva::ParamPage", "Погрешность задания правой части                        de="), "meEpsRig", 144, nullptr},
+    {"lbEpsOpr", QT_TRANSLATE_NOOP("solva::ParamPage", "Погрешность задания оператора                              h="), "meEpsOpr", 160, nullptr},
+    {"lbBegPar", QT_TRANSLATE_NOOP("solva::ParamPage", "Начальное значение параметра регуляризации     al="), "meBegPar", 184, nullptr},
+    {"lbScoItr", QT_TRANSLATE_NOOP("solva::ParamPage", "Максимум итераций в методе хорд                     imax="), "meScoItr", 208, nullptr},
+    {"lbRejim", QT_TRANSLATE_NOOP("solva::ParamPage", "Режим поиска                                                           C1="), "meRejim", 232, nullptr},
+    {"lbNevArg", QT_TRANSLATE_NOOP("solva::ParamPage", "Точность минимума невязки по аргументу"), "meNevArg", 256, "0.0"},
+    {"lbNevFun", QT_TRANSLATE_NOOP("solva::ParamPage", "Точность минимума невязки по функции"), "meNevFun", 280, "0.0"},
+    {"lbBegArg", QT_TRANSLATE_NOOP("solva::ParamPage", "Начальное приближение аргументу"), "meBegArg", 304, "0.0"},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kParamRows));
 constexpr int kFieldWidth = 121, kFieldHeight = 21;
@@ -236,7 +236,7 @@ void ParamPage::ShowProblem(const ProblemKind& k, const CalcState& state) {
   const QString name = QString::fromStdString(k.name);
   QString limitsWhy;
   if (const TestProblemInfo* test = FindTestProblem(k.name)) {
-    limitsWhy = QStringLiteral("Не задаётся: задача %1 сама задаёт свои сетки — середины n равных "
+    limitsWhy = tr("Не задаётся: задача %1 сама задаёт свои сетки — середины n равных "
                                "ячеек на s ∈ [%2, %3] и x ∈ [%4, %5].")
                     .arg(name, Number(test->sFrom), Number(test->sTo), Number(test->xFrom),
                          Number(test->xTo));
@@ -247,7 +247,7 @@ void ParamPage::ShowProblem(const ProblemKind& k, const CalcState& state) {
     ShowApplies(field(QString::fromLatin1(limit)), k.uses.limits, QString(), limitsWhy);
   // Own data: n and m are the files' sizes, known once a run has read them.
   QString n, m;
-  QString sizesWhy = QStringLiteral("Не задаётся: N и M — размеры матрицы из файла (страница "
+  QString sizesWhy = tr("Не задаётся: N и M — размеры матрицы из файла (страница "
                                     "«Задача»); они показаны здесь после расчёта.");
   if (state.problem == k.name && state.vars.N >= 2 && !state.report.empty()) {
     n = QString::number(state.vars.N);
