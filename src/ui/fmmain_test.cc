@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -799,6 +800,29 @@ void FmMainTest::languageMenuRemembersTheChoice() {
   }
   solva::RemoveTranslators();
   QSettings(QStringLiteral("SOLVA"), QStringLiteral("solva")).remove(QLatin1String(solva::kLanguageKey));
+
+  // Settings that cannot be written (their folder would lie inside a file):
+  // the user is told so, nothing is remembered and the menu shows the
+  // window's language again.
+  QTemporaryDir blocked;
+  QVERIFY(blocked.isValid());
+  QFile file(blocked.filePath("file"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocked.filePath("file/config"));
+  {
+    QStringList infos;
+    window_->setInfoReporter([&infos](const QString& message) { infos << message; });
+    Action("LanguageEn1")->trigger();
+    QCOMPARE(errors_, QStringList{"Не удалось сохранить выбор языка интерфейса.\n"
+                                  "The choice of the interface language could not be saved."});
+    QVERIFY(infos.isEmpty());
+    QVERIFY(Action("LanguageRu1")->isChecked());
+    QVERIFY(!Action("LanguageEn1")->isChecked());
+  }
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  QVERIFY(!solva::RememberedLanguage().has_value());
 }
 
 QTEST_MAIN(FmMainTest)
