@@ -108,8 +108,10 @@ void fmMain::FinishCalculation(std::shared_ptr<CalcJob> job, qint64 ms) {
 
   tsResult->ShowReport(state_.report);
 
-  QString status = tr("Расчёт занял %1 с").arg(QString::number(ms / 1000) + QLatin1Char(',') +
-                                                QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0')));
+  // Seconds and hundredths, with the language's decimal separator.
+  QString status = tr("Расчёт занял %1,%2 с")
+                       .arg(ms / 1000)
+                       .arg(QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0')));
   if (!fault) status += QStringLiteral(". ") + Utf8(IerrText(state_.vars.IERR));
   lbStatus->setText(status);
   tsDrawing->refresh();

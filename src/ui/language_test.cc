@@ -53,6 +53,10 @@ namespace {
 //   - the stabilizers' norm spaces (normSpace), in axis titles;
 //   - the problems' titles, formulas, exact solutions and size rules
 //     (ProblemKinds), in the problem page's list and description.
+// The report (the memo of the report page, which stays as the core writes
+// it) and the core's words in the status bar after a calculation (its
+// phases and the IERR text) are Russian too; the test below looks at the
+// status after a study, which is the window's own text.
 QStringList CoreTexts() {
   QStringList texts;
   for (int r = 0; r < solva::kMethodRuleCount; ++r)

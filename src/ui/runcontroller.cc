@@ -19,7 +19,7 @@ constexpr int kSyncWaitMs = 300;
 constexpr int kProgressIntervalMs = 100;
 
 QString Seconds(qint64 ms) {
-  return QString::number(ms / 1000) + QLatin1Char(',') +
+  return QString::number(ms / 1000) + RunController::tr(",", "decimal separator of the seconds") +
          QString::number(ms % 1000 / 10).rightJustified(2, QLatin1Char('0'));
 }
 

@@ -620,6 +620,11 @@ Square problem: m = n.</translation>
         <source> с</source>
         <translation> s</translation>
     </message>
+    <message>
+        <source>,</source>
+        <comment>decimal separator of the seconds</comment>
+        <translation>.</translation>
+    </message>
 </context>
 <context>
     <name>solva::Session</name>
@@ -1171,10 +1176,6 @@ Free to use in teaching.</translation>
         <translation>Calculation stopped</translation>
     </message>
     <message>
-        <source>Расчёт занял %1 с</source>
-        <translation>The calculation took %1 s</translation>
-    </message>
-    <message>
         <source>  Параметры уравнения  </source>
         <translation>  Equation Parameters  </translation>
     </message>
@@ -1581,6 +1582,10 @@ Free to use in teaching.</translation>
     <message>
         <source>Записан файл </source>
         <translation>File written: </translation>
+    </message>
+    <message>
+        <source>Расчёт занял %1,%2 с</source>
+        <translation>The calculation took %1.%2 s</translation>
     </message>
 </context>
 </TS>
