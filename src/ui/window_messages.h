@@ -10,8 +10,9 @@ namespace solva {
 // A refusal of the core as the window tells it. The core's messages of the
 // study and the noise name the command line's option in English
 // ("--noise-seed: 'abc' is not a whole number ..."); the window says the same
-// in Russian with the caption of the field the user typed into. Messages that
-// already speak Russian pass unchanged.
+// in its language (Russian, or the English translation) with the caption of
+// the field the user typed into. Messages that already speak Russian (the
+// core's own) pass unchanged.
 //
 // `fields` receives the objectName of every field the refusal concerns, so
 // that the window can mark them (n and m for a size refused for its memory,
