@@ -22,6 +22,7 @@ constexpr const char* kPlotSizeOption = "plot-size";
 constexpr const char* kHelpOption = "help";
 constexpr const char* kVersionOption = "version";
 constexpr const char* kQuietOption = "quiet";
+constexpr const char* kLangOption = "lang";
 constexpr const char* kResumeOption = "resume";
 constexpr const char* kThreadsOption = "threads";
 constexpr const char* kStudyOption = "study";
@@ -72,7 +73,7 @@ void DefineOptions(QCommandLineParser& p) {
                            kExportProblemOption, kNoiseStudyOption, kDrawsOption, kDrawsFromOption,
                            kDrawsToOption, kNoiseStudyCsvOption, kNoiseSummaryOption,
                            kNoiseStudyPlotOption, kNoiseStudyPlotMethodOption,
-                           kNoiseStudyPlotSizeOption})
+                           kNoiseStudyPlotSizeOption, kLangOption})
     AddValueOption(p, name, "VALUE");
   for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
@@ -189,7 +190,7 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
     }
     for (const QString& name : p.optionNames()) {
       const std::string n = S(name);
-      if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption &&
+      if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption && n != kLangOption &&
           n != kThreadsOption && n != kNoiseStudyPlotOption && n != kNoiseStudyPlotMethodOption &&
           n != kNoiseStudyPlotSizeOption) {
         error = "--" + n + " cannot be given with --noise-summary: the parts' CSV files hold "
@@ -303,7 +304,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     for (const QString& name : p.optionNames()) {
       const std::string n = S(name);
       if (n != kBatchOption && n != kBatchOutOption && n != kJobsOption && n != kDirOption &&
-          n != kQuietOption && n != kThreadsOption && n != kResumeOption) {
+          n != kQuietOption && n != kThreadsOption && n != kResumeOption && n != kLangOption) {
         error = "--" + n + " cannot be given with --batch: each line of the batch file holds "
                 "the options of its run";
         return false;

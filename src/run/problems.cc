@@ -8,6 +8,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/test_problems.h"
 #include "run/matrix_files.h"
 #include "run/own_problems.h"
@@ -30,7 +31,7 @@ void CheckExample(const ProblemKind& kind, int k) {
 PreparedProblem PrepareModel(const ProblemKind& kind, const CalcRequest&, ProblemVars& p) {
   CheckExample(kind, p.NZ0);
   PreparedProblem q;
-  q.reportLines = {"К=1.0/(100.0*(x-s)^2+1.0)",
+  q.reportLines = {Say("К=1.0/(100.0*(x-s)^2+1.0)"),
                    std::string("z0(s)=") + kExactSolutionTexts[p.NZ0 - 1]};
   q.z0 = Z0FUN(p.NZ0);
   q.form = [](const ProblemVars& v, RealView A, RealView Z0, RealView U0) {
@@ -58,9 +59,9 @@ PreparedProblem PrepareTest(const TestProblemInfo& info, const ProblemKind& kind
                     " не равно n=" + IntToStr(p.N) + " (задайте m=n или не задавайте m)");
   }
   PreparedProblem q;
-  q.reportLines = {"Задача: " + std::string(info.title), "К: " + std::string(info.formula),
+  q.reportLines = {Say("Задача: %1", info.title), Say("К: %1", info.formula),
                    "z0: " + kind.solutions[static_cast<std::size_t>(p.NZ0 - 1)] +
-                       (info.examples > 1 ? " (пример " + IntToStr(p.NZ0) + ")" : std::string())};
+                       (info.examples > 1 ? Say(" (пример %1)", IntToStr(p.NZ0)) : std::string())};
   if (p.N < 2) return q;  // refused by the run's size check
   // The size rule, checked on a small order of the same residue modulo 12
   // (any rule "a multiple of 2, 3, 4 or 6" keeps its answer).
