@@ -300,7 +300,7 @@ TEST_F(Cli, OptionsThatDoNotApplyToTheProblemAreRefused) {
     SCOPED_TRACE(joined);
     EXPECT_EQ(Run(with(c.args, {"--json", "r.json", "--plot", "p.png"})), c.status) << err_;
     EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
-    EXPECT_NE(err_.find("Try 'solva-cli --help'."), std::string::npos) << err_;
+    EXPECT_NE(err_.find("Попробуйте 'solva-cli --help'."), std::string::npos) << err_;
     EXPECT_TRUE(out_.empty()) << out_;
     for (const char* file : {"dat.dat", "r.json", "p.png"})
       EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + file)) << file;
@@ -606,7 +606,7 @@ TEST_F(Cli, UnwritableOutputsAreRefusedBeforeTheRun) {
     int status;
     const char* in_stderr;
   } cases[] = {
-      {{"--json", "-", "--study", "/dev/stdout"}, 2, "--json and --study cannot both go"},
+      {{"--json", "-", "--study", "/dev/stdout"}, 2, "--json и --study не могут оба идти"},
       {{"--json", "folder"}, 1, "--json: Не удалось создать файл JSON \"folder\": это папка"},
   };
   for (const auto& c : cases) {
@@ -621,7 +621,7 @@ TEST_F(Cli, UnwritableOutputsAreRefusedBeforeTheRun) {
   ASSERT_GE(master, 0);
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
-  Child child({"--dir", dir_, "--plot", "-"}, ptsname(master));
+  Child child({"--lang", "en", "--dir", dir_, "--plot", "-"}, ptsname(master));
   EXPECT_EQ(child.Wait(), 2);
   EXPECT_NE(child.errText().find("--plot: standard output is a terminal"), std::string::npos)
       << child.errText();
@@ -903,9 +903,9 @@ TEST_F(Cli, PartlyReadTextsAreToldAndUsedAsRead) {
   };
   const Case cases[] = {{"--de", "abc", "0"}, {"--n", "30,5", "30"}};
   for (const Case& c : cases) {
-    ASSERT_EQ(Run({c.option, c.read, "--json", "read.json"}), 0) << err_;
+    ASSERT_EQ(Run({"--lang", "en", c.option, c.read, "--json", "read.json"}), 0) << err_;
     EXPECT_EQ(err_.find("read as"), std::string::npos) << err_;
-    ASSERT_EQ(Run({c.option, c.typed, "--json", "typed.json"}), 0) << err_;
+    ASSERT_EQ(Run({"--lang", "en", c.option, c.typed, "--json", "typed.json"}), 0) << err_;
     EXPECT_NE(err_.find(std::string(c.option) + ": '" + c.typed + "' read as " + c.read), std::string::npos)
         << err_;
     // The calculation is the one of the value read.

@@ -75,6 +75,17 @@ std::string SayWith(std::string_view russian, std::span<const std::string> args)
   return out;
 }
 
+std::string SayFromEnglish(std::string_view english) {
+  if (CurrentLanguage() == Language::kEnglish) return std::string(english);
+  static const std::unordered_map<std::string_view, std::string_view> map = [] {
+    std::unordered_map<std::string_view, std::string_view> m;
+    for (const CatalogueEntry& e : kCatalogue) m.emplace(e.english, e.russian);
+    return m;
+  }();
+  const auto it = map.find(english);
+  return std::string(it == map.end() ? english : it->second);
+}
+
 std::string SayIn(Language language, std::string_view russian) {
   return std::string(Lookup(language, russian));
 }

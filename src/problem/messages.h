@@ -56,6 +56,11 @@ std::string Say(std::string_view russian, const Args&... args) {
   return SayWith(russian, std::span<const std::string>(values + 1, sizeof...(Args)));
 }
 
+// For the few tables whose texts are written in English where they stand
+// (the options' help lines): the text in the current language, found by its
+// English wording; `english` itself when the catalogue has no such entry.
+std::string SayFromEnglish(std::string_view english);
+
 // The text in the given language, whatever the current one is.
 std::string SayIn(Language language, std::string_view russian);
 
