@@ -207,27 +207,32 @@ void TellPartlyRead(const ParamTexts& texts) {
 
 // The language of every text that follows, from the last --lang on the line
 // wherever it stands (before or after --help too). False, with the message
-// told, for a value that is no language.
+// told in the language of the good --lang values, for a value that is no
+// language.
 bool TakeLanguage(int argc, char** argv) {
-  std::optional<std::string> code;
+  std::optional<std::string> bad;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") break;
+    std::string code;
     if (arg == "--lang" || arg == "-lang") {
-      if (i + 1 < argc) code = argv[++i];
+      if (i + 1 >= argc) break;  // the parser tells that the value is missing
+      code = argv[++i];
     } else if (arg.starts_with("--lang=") || arg.starts_with("-lang=")) {
       code = std::string(arg.substr(arg.find('=') + 1));
+    } else {
+      continue;
     }
+    Language language;
+    if (ParseLanguage(code, &language))
+      SetLanguage(language);
+    else if (!bad)
+      bad = code;
   }
-  if (!code) return true;
-  Language language;
-  if (!ParseLanguage(*code, &language)) {
-    std::fprintf(stderr, "solva-cli: %s\n%s\n", Say("--lang: «%1» — не язык; нужно ru или en", *code).c_str(),
-                 Say("Попробуйте 'solva-cli --help'.").c_str());
-    return false;
-  }
-  SetLanguage(language);
-  return true;
+  if (!bad) return true;
+  std::fprintf(stderr, "solva-cli: %s\n%s\n", Say("--lang: «%1» — не язык; нужно ru или en", *bad).c_str(),
+               TryHelp().c_str());
+  return false;
 }
 
 int Run(int argc, char** argv) {
