@@ -39,7 +39,10 @@ Formula ParseOption(const char* option, const std::string& text,
   try {
     return Formula::Parse(text, variables);
   } catch (const FormulaError& e) {
-    Refuse(option, e.what(), "позиция " + std::to_string(e.position) + ": " + e.russian,
+    // The formula's reader words its refusal in both languages ("at 3: ...",
+    // "позиция 3: ..."); the reason the window shows stays the Russian one.
+    const std::string russian = "позиция " + std::to_string(e.position) + ": " + e.russian;
+    Refuse(option, CurrentLanguage() == Language::kEnglish ? std::string(e.what()) : russian, russian,
            e.position);
   }
 }
