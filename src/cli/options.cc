@@ -89,12 +89,12 @@ void DefineOptions(QCommandLineParser& p) {
 // what is wrong with it.
 std::string UsageError(const QCommandLineParser& p, const QStringList& args) {
   const QStringList unknown = p.unknownOptionNames();
-  if (!unknown.isEmpty()) return "unknown option --" + S(unknown.first());
+  if (!unknown.isEmpty()) return Say("неизвестный параметр --%1", S(unknown.first()));
   // A value option as the last argument.
   const QString text = p.errorText();
   for (const QString& arg : args) {
     if (arg.startsWith(QLatin1String("-")) && text.contains(QLatin1Char('\'') + arg + QLatin1Char('\'')))
-      return "option " + S(arg) + " needs a value";
+      return Say("параметру %1 нужно значение", S(arg));
   }
   return S(text);
 }
