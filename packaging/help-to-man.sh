@@ -35,7 +35,9 @@ name=$(basename "$program")
 tmp="$output.tmp.$$"
 trap 'rm -f "$tmp" "$tmp.help"' EXIT
 
-if ! LC_ALL=C "$program" --help >"$tmp.help" || [ ! -s "$tmp.help" ]; then
+# The page is in English: the help is asked for in English (the program's
+# help is Russian unless --lang en).
+if ! LC_ALL=C "$program" --lang en --help >"$tmp.help" || [ ! -s "$tmp.help" ]; then
   echo "help-to-man.sh: '$program --help' failed or printed nothing" >&2
   exit 1
 fi

@@ -26,6 +26,7 @@
 
 #include "cli/cli_progress.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/atomic_file.h"
 
 extern char** environ;
@@ -84,7 +85,9 @@ BatchRun MakeRun(long long line, const BatchLine& options, const std::string& ba
     }
   }
   if (run.json.empty()) run.json = run.dir + "/result.json";
-  run.args.insert(run.args.begin(), {"--quiet", "--dir=" + run.dir, "--json=" + run.json});
+  // The batch's language comes first, so that a line's own "lang" wins.
+  run.args.insert(run.args.begin(), {"--quiet", std::string("--lang=") + LanguageCode(CurrentLanguage()),
+                                     "--dir=" + run.dir, "--json=" + run.json});
   return run;
 }
 

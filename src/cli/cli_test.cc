@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -201,15 +202,15 @@ TEST_F(Cli, ExitStatusAndMessages) {
       {{"--dir", "file/sub"}, 1, "", "file/sub/dat.dat"},
       {{"--m", "40", "--dir", "out"}, 0, "Решение методом Гаусса не строится", ""},
       {{"--n=20", "--m=20", "--z0", "3", "--c1", "1"}, 0, "z0(s)=1-s^2", ""},
-      {{"--bogus", "1"}, 2, "", "unknown option --bogus"},
+      {{"--bogus", "1"}, 2, "", "неизвестный параметр --bogus"},
       {{"--z0", "4"}, 1, "", "--z0 от 1 до 3"},
       {{"--z0", "x"}, 2, "", "--z0"},
       {{"--list-problems"}, 0, "wing      ", ""},
       {{"--problem", "shaw", "--n", "16", "--m", "20"}, 2, "", "--m does not apply to problem shaw"},
       {{"--problem", "heat", "--n", "16", "--z0", "1"}, 0, "Задача: ", ""},
-      {{"--kernel", "x*s", "--solution", "s+"}, 1, "", "--solution: at 3"},
+      {{"--kernel", "x*s", "--solution", "s+"}, 1, "", "--solution: позиция 3"},
       {{"--threads", "0"}, 2, "", "--threads"},
-      {{"--n"}, 2, "", "needs a value"},
+      {{"--n"}, 2, "", "нужно значение"},
       {{"stray"}, 2, "", "stray"},
       {{"--help"}, 0, "--json FILE", ""},
   };
@@ -300,7 +301,7 @@ TEST_F(Cli, OptionsThatDoNotApplyToTheProblemAreRefused) {
     SCOPED_TRACE(joined);
     EXPECT_EQ(Run(with(c.args, {"--json", "r.json", "--plot", "p.png"})), c.status) << err_;
     EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
-    EXPECT_NE(err_.find("Try 'solva-cli --help'."), std::string::npos) << err_;
+    EXPECT_NE(err_.find("Попробуйте 'solva-cli --help'."), std::string::npos) << err_;
     EXPECT_TRUE(out_.empty()) << out_;
     for (const char* file : {"dat.dat", "r.json", "p.png"})
       EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + file)) << file;
@@ -606,7 +607,7 @@ TEST_F(Cli, UnwritableOutputsAreRefusedBeforeTheRun) {
     int status;
     const char* in_stderr;
   } cases[] = {
-      {{"--json", "-", "--study", "/dev/stdout"}, 2, "--json and --study cannot both go"},
+      {{"--json", "-", "--study", "/dev/stdout"}, 2, "--json и --study не могут оба идти"},
       {{"--json", "folder"}, 1, "--json: Не удалось создать файл JSON \"folder\": это папка"},
   };
   for (const auto& c : cases) {
@@ -621,7 +622,7 @@ TEST_F(Cli, UnwritableOutputsAreRefusedBeforeTheRun) {
   ASSERT_GE(master, 0);
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
-  Child child({"--dir", dir_, "--plot", "-"}, ptsname(master));
+  Child child({"--lang", "en", "--dir", dir_, "--plot", "-"}, ptsname(master));
   EXPECT_EQ(child.Wait(), 2);
   EXPECT_NE(child.errText().find("--plot: standard output is a terminal"), std::string::npos)
       << child.errText();
@@ -903,9 +904,9 @@ TEST_F(Cli, PartlyReadTextsAreToldAndUsedAsRead) {
   };
   const Case cases[] = {{"--de", "abc", "0"}, {"--n", "30,5", "30"}};
   for (const Case& c : cases) {
-    ASSERT_EQ(Run({c.option, c.read, "--json", "read.json"}), 0) << err_;
+    ASSERT_EQ(Run({"--lang", "en", c.option, c.read, "--json", "read.json"}), 0) << err_;
     EXPECT_EQ(err_.find("read as"), std::string::npos) << err_;
-    ASSERT_EQ(Run({c.option, c.typed, "--json", "typed.json"}), 0) << err_;
+    ASSERT_EQ(Run({"--lang", "en", c.option, c.typed, "--json", "typed.json"}), 0) << err_;
     EXPECT_NE(err_.find(std::string(c.option) + ": '" + c.typed + "' read as " + c.read), std::string::npos)
         << err_;
     // The calculation is the one of the value read.
@@ -1245,6 +1246,105 @@ TEST_F(Cli, NoiseStudyRefusals) {
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/n.csv"));
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/n.json"));
   }
+}
+
+
+// Cyrillic letters in UTF-8 start with the bytes 0xD0 or 0xD1.
+bool HasCyrillic(const std::string& text) {
+  for (char ch : text)
+    if (static_cast<unsigned char>(ch) == 0xD0 || static_cast<unsigned char>(ch) == 0xD1) return true;
+  return false;
+}
+
+// --lang en: every message, the report, the tables and the help in English;
+// without it the same runs speak Russian. The user's own texts (a file
+// name in Russian) pass as typed.
+TEST_F(Cli, EnglishSaysNothingInRussian) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* english;  // a piece of stdout + stderr under --lang en
+    const char* russian;  // the same piece under the default
+  } cases[] = {
+      {"help", {"--help"}, 0, "Usage: solva-cli", "Использование: solva-cli"},
+      {"a bad number", {"--study-points", "abc"}, 1, "'abc' is not a whole number",
+       "«abc» — не целое число"},
+      {"a bad formula", {"--kernel", "x*", "--solution", "s"}, 1, "--kernel: at 3: number expected",
+       "--kernel: позиция 3: ожидалось число"},
+      {"a missing file", {"--matrix", "нет.npy", "--rhs-file", "u.txt"}, 1,
+       "Cannot open the matrix file \"нет.npy\"", "Не удалось открыть файл матрицы \"нет.npy\""},
+      {"an unknown option", {"--bogus", "1"}, 2, "unknown option --bogus\nTry 'solva-cli --help'.",
+       "неизвестный параметр --bogus\nПопробуйте 'solva-cli --help'."},
+      {"a bad language", {"--lang", "de"}, 2, "--lang: 'de' is not a language", "--lang: «de» — не язык"},
+      {"a refused size", {"--n", "1"}, 1, "Points discretizing the integral n=1",
+       "Число точек дискретизации интеграла n=1"},
+      {"a report", {"--n", "12", "--m", "12"}, 0, "Approximate solution - Z [1..N]",
+       "Приближенное решение - Z [1..N]"},
+      {"a study's table", {"--n", "12", "--m", "12", "--study", "s.csv", "--study-points", "5"}, 0,
+       "Rule", "Правило"},
+      {"a noise study's summary",
+       {"--problem", "shaw", "--n", "16", "--noise-study", "1e-6", "--draws", "2", "--methods",
+        "tikhonov1"},
+       0, "Noise study: 2 draws a level", "Исследование шума: 2 реализаций на уровень"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // --lang acts wherever it stands: first here, last below.
+    std::vector<std::string> english = {"--lang", "en"};
+    english.insert(english.end(), c.args.begin(), c.args.end());
+    if (c.args.front() != "--lang") {
+      EXPECT_EQ(Run(english), c.status) << err_;
+      std::string said = out_ + err_;
+      EXPECT_NE(said.find(c.english), std::string::npos) << said;
+      const std::string own = "нет.npy";
+      for (std::size_t at; (at = said.find(own)) != std::string::npos;) said.erase(at, own.size());
+      EXPECT_FALSE(HasCyrillic(said)) << said;
+      std::vector<std::string> last = c.args;
+      last.insert(last.end(), {"--lang=en"});
+      EXPECT_EQ(Run(last), c.status) << err_;
+      EXPECT_NE((out_ + err_).find(c.english), std::string::npos) << out_ + err_;
+    } else {
+      EXPECT_EQ(Run({"--lang=en", "--lang", "de"}), c.status) << err_;
+      EXPECT_NE(err_.find(c.english), std::string::npos) << err_;
+    }
+    EXPECT_EQ(Run(c.args), c.status) << err_;
+    EXPECT_NE((out_ + err_).find(c.russian), std::string::npos) << out_ + err_;
+  }
+}
+
+// The files meant for programs are the same in both languages, byte for
+// byte; the report has the same lines with the same numbers.
+TEST_F(Cli, LanguageChangesNoFileWritten) {
+  const std::vector<std::string> run = {"--n", "12", "--m", "12", "--study-points", "5",
+                                        "--methods", "tikhonov1,tsvd"};
+  std::string files[2][3];
+  std::string reports[2];
+  const char* const languages[] = {"ru", "en"};
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> args = run;
+    const std::string sub = languages[k];
+    std::filesystem::create_directory(dir_ + "/" + sub);
+    args.insert(args.end(), {"--lang", sub, "--dir", sub, "--json", sub + "/r.json", "--study",
+                             sub + "/s.csv"});
+    ASSERT_EQ(Run(args), 0) << err_;
+    reports[k] = out_;
+    files[k][0] = Slurp(dir_ + "/" + sub + "/dat.dat");
+    files[k][1] = Slurp(dir_ + "/" + sub + "/r.json");
+    files[k][2] = Slurp(dir_ + "/" + sub + "/s.csv") + Slurp(dir_ + "/" + sub + "/s-tsvd.csv");
+  }
+  for (int f = 0; f < 3; ++f) {
+    EXPECT_FALSE(files[0][f].empty()) << f;
+    EXPECT_EQ(files[0][f], files[1][f]) << f;
+  }
+  // The default report is the Russian one, byte for byte.
+  std::vector<std::string> plain = run;
+  plain.insert(plain.end(), {"--study", "s.csv"});
+  ASSERT_EQ(Run(plain), 0) << err_;
+  EXPECT_EQ(out_, reports[0]);
+  const auto count = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+  EXPECT_EQ(count(reports[0]), count(reports[1]));
+  EXPECT_NE(reports[0], reports[1]);
 }
 
 }  // namespace

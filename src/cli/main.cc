@@ -25,6 +25,7 @@
 #include "run/atomic_file.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "cli/batch.h"
 #include "cli/json.h"
 #include "cli/noise_cli.h"
@@ -41,6 +42,8 @@ namespace {
 constexpr int kExitFinished = 0;
 constexpr int kExitAbandoned = 1;
 constexpr int kExitUsage = 2;
+
+std::string TryHelp() { return Say("Попробуйте 'solva-cli --help'."); }
 
 // JSON output ----------------------------------------------------------------
 
@@ -166,11 +169,11 @@ std::vector<std::string> StudySummary(const CalcState& s) {
   for (std::string& line : RuleTable(s.study->rules, s.studyOptions.range, s.studyOptions.tolerance))
     lines.push_back(std::move(line));
   const auto error = [](const std::optional<long double>& x) {
-    return x ? RealToSci(15, *x) : std::string(" не строится");
+    return x ? RealToSci(15, *x) : Say(" не строится");
   };
   lines.push_back(" ");
-  lines.push_back("Ошибка решения Z  (ALFA из расчёта):  " + error(s.errorZ));
-  lines.push_back("Ошибка решения ZG (метод Гаусса):     " + error(s.errorZG));
+  lines.push_back(Say("Ошибка решения Z  (ALFA из расчёта):  ") + error(s.errorZ));
+  lines.push_back(Say("Ошибка решения ZG (метод Гаусса):     ") + error(s.errorZG));
   if (s.methods && !s.methods->methods.empty()) {
     lines.push_back(" ");
     for (std::string& line : MethodsTable(s.methods->methods)) lines.push_back(std::move(line));
@@ -197,16 +200,47 @@ void TellPartlyRead(const ParamTexts& texts) {
     FpFlagsKeeper keep;
     const RealReading reading = ReadRealText(text);
     if (!reading.whole)
-      std::fprintf(stderr, "solva-cli: %s: '%s' read as %s\n", option.c_str(), text.c_str(),
-                   reading.shown.c_str());
+      std::fprintf(stderr, "solva-cli: %s\n",
+                   Say("%1: «%2» прочитано как %3", option, text, reading.shown).c_str());
   }
 }
 
+// The language of every text that follows, from the last --lang on the line
+// wherever it stands (before or after --help too). False, with the message
+// told in the language of the good --lang values, for a value that is no
+// language.
+bool TakeLanguage(int argc, char** argv) {
+  std::optional<std::string> bad;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    std::string code;
+    if (arg == "--lang" || arg == "-lang") {
+      if (i + 1 >= argc) break;  // the parser tells that the value is missing
+      code = argv[++i];
+    } else if (arg.starts_with("--lang=") || arg.starts_with("-lang=")) {
+      code = std::string(arg.substr(arg.find('=') + 1));
+    } else {
+      continue;
+    }
+    Language language;
+    if (ParseLanguage(code, &language))
+      SetLanguage(language);
+    else if (!bad)
+      bad = code;
+  }
+  if (!bad) return true;
+  std::fprintf(stderr, "solva-cli: %s\n%s\n", Say("--lang: «%1» — не язык; нужно ru или en", *bad).c_str(),
+               TryHelp().c_str());
+  return false;
+}
+
 int Run(int argc, char** argv) {
+  if (!TakeLanguage(argc, argv)) return kExitUsage;
   CliOptions o;
   std::string error;
   if (!ParseCliArgs(argc, argv, o, error)) {
-    std::fprintf(stderr, "solva-cli: %s\nTry 'solva-cli --help'.\n", error.c_str());
+    std::fprintf(stderr, "solva-cli: %s\n%s\n", error.c_str(), TryHelp().c_str());
     return kExitUsage;
   }
   if (o.help) {
@@ -236,11 +270,11 @@ int Run(int argc, char** argv) {
     if (!refused.empty()) {
       for (const std::string& message : refused)
         std::fprintf(stderr, "solva-cli: %s\n", message.c_str());
-      std::fputs("Try 'solva-cli --help'.\n", stderr);
+      std::fprintf(stderr, "%s\n", TryHelp().c_str());
       return kExitUsage;
     }
   } catch (const CalcError& e) {
-    std::fprintf(stderr, "solva-cli: %s\nTry 'solva-cli --help'.\n", e.what());
+    std::fprintf(stderr, "solva-cli: %s\n%s\n", e.what(), TryHelp().c_str());
     return kExitUsage;
   }
   TellPartlyRead(o.texts);
@@ -254,13 +288,13 @@ int Run(int argc, char** argv) {
   struct Output {
     std::string path;
     const char* option;
-    const char* what;
+    std::string what;
   };
   std::vector<Output> outputs;
-  if (!o.json.empty()) outputs.push_back({o.json, "--json", "файл JSON"});
-  if (!o.study.empty()) outputs.push_back({o.study, "--study", "файл CSV"});
-  if (!o.plot.file.empty()) outputs.push_back({o.plot.file, "--plot", "файл PNG"});
-  if (!o.picard.empty()) outputs.push_back({o.picard, "--picard", "файл CSV"});
+  if (!o.json.empty()) outputs.push_back({o.json, "--json", Say("файл JSON")});
+  if (!o.study.empty()) outputs.push_back({o.study, "--study", Say("файл CSV")});
+  if (!o.plot.file.empty()) outputs.push_back({o.plot.file, "--plot", Say("файл PNG")});
+  if (!o.picard.empty()) outputs.push_back({o.picard, "--picard", Say("файл CSV")});
   const char* onStdout = nullptr;
   for (const Output& out : outputs) {
     OutputTarget target;
@@ -274,20 +308,23 @@ int Run(int argc, char** argv) {
     // study written to standard output, a FIFO or a device has no such place.
     if (std::strcmp(out.option, "--study") == 0 && !o.methods.empty() &&
         target != OutputTarget::kReplace) {
-      std::fprintf(stderr, "solva-cli: --methods: the methods' CSV files go beside the --study "
-                           "file, so --study must name a regular file, not '%s'\n",
-                   out.path.c_str());
+      std::fprintf(stderr, "solva-cli: %s\n",
+                   Say("--methods: CSV-файлы методов пишутся рядом с файлом --study, поэтому "
+                       "--study должен называть обычный файл, а не «%1»",
+                       out.path)
+                       .c_str());
       return kExitUsage;
     }
     if (target != OutputTarget::kStdout) continue;
     if (onStdout != nullptr) {
-      std::fprintf(stderr, "solva-cli: %s and %s cannot both go to standard output\n", onStdout,
-                   out.option);
+      std::fprintf(stderr, "solva-cli: %s\n",
+                   Say("%1 и %2 не могут оба идти в стандартный вывод", onStdout, out.option).c_str());
       return kExitUsage;
     }
     if (std::strcmp(out.option, "--plot") == 0 && isatty(STDOUT_FILENO) == 1) {
-      std::fprintf(stderr, "solva-cli: --plot: standard output is a terminal; name a PNG file "
-                           "or redirect it\n");
+      std::fprintf(stderr, "solva-cli: %s\n",
+                   Say("--plot: стандартный вывод — терминал; назовите PNG-файл или перенаправьте вывод")
+                       .c_str());
       return kExitUsage;
     }
     onStdout = out.option;
@@ -303,7 +340,7 @@ int Run(int argc, char** argv) {
   StopSignals signals(progress);
   const auto stopped = [] {
     if (const int signal = StopSignals::Received()) {
-      std::fprintf(stderr, "solva-cli: остановлено сигналом %s\n", StopSignals::Name(signal));
+      std::fprintf(stderr, "solva-cli: %s\n", Say("остановлено сигналом %1", StopSignals::Name(signal)).c_str());
       return 128 + signal;
     }
     return 0;
@@ -342,8 +379,8 @@ int Run(int argc, char** argv) {
   int status = kExitFinished;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     if (const int s = stopped()) return s;
-    std::fprintf(stderr, "solva-cli: cannot write the report to stdout: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+    std::fprintf(stderr, "solva-cli: %s\n",
+                 Say("не удаётся записать отчёт в stdout: %1", std::strerror(errno != 0 ? errno : EIO)).c_str());
     status = kExitAbandoned;
   }
   if (!fault.empty()) {
@@ -364,20 +401,20 @@ int Run(int argc, char** argv) {
     }
   }
   if (const int s = stopped()) return s;
-  const auto write = [&status](const std::string& path, const std::string& bytes, const char* what) {
-    if (!WriteCliOutput(path, bytes, what)) status = kExitAbandoned;
+  const auto write = [&status](const std::string& path, const std::string& bytes, const std::string& what) {
+    if (!WriteCliOutput(path, bytes, what.c_str())) status = kExitAbandoned;
   };
   try {
-    if (!o.json.empty()) write(o.json, JsonText(state, fault), "файл JSON");
+    if (!o.json.empty()) write(o.json, JsonText(state, fault), Say("файл JSON"));
     if (!o.study.empty() && state.study && fault.empty())
-      write(o.study, SweepCsv(state.study->sweep), "файл CSV");
+      write(o.study, SweepCsv(state.study->sweep), Say("файл CSV"));
     if (!o.study.empty() && state.methods && fault.empty()) {
       for (const MethodResult& m : state.methods->methods)
-        write(MethodCsvPath(o.study, m.method), MethodCsv(m), "файл CSV");
+        write(MethodCsvPath(o.study, m.method), MethodCsv(m), Say("файл CSV"));
     }
     if (!o.picard.empty() && state.methods && fault.empty())
-      write(o.picard, PicardCsv(state.methods->picard), "файл CSV");
-    if (!png.empty()) write(o.plot.file, png, "файл PNG");
+      write(o.picard, PicardCsv(state.methods->picard), Say("файл CSV"));
+    if (!png.empty()) write(o.plot.file, png, Say("файл PNG"));
   } catch (const Cancelled&) {
   }
   if (const int s = stopped()) return s;

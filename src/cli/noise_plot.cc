@@ -14,6 +14,7 @@
 #include "charts/noise_charts.h"
 #include "charts/study_charts.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/atomic_file.h"
 #include "study/methods.h"
 #include "study/methods_text.h"
@@ -57,8 +58,7 @@ std::string WriteNoiseStudyPlot(const NoiseStudyResult& result, const std::strin
       generator.setOutputDevice(&buffer);
       generator.setSize(sheet);
       generator.setViewBox(QRect(QPoint(0, 0), sheet));
-      generator.setTitle(QStringLiteral("SOLVA: статистика шума, %1")
-                             .arg(QString::fromUtf8(MethodKey(method))));
+      generator.setTitle(QString::fromStdString(Say("SOLVA: статистика шума, %1", MethodKey(method))));
       QPainter painter(&generator);
       PaintCharts(painter, charts, columns, cell);
     } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "problem/convert.h"
+#include "problem/messages.h"
 #include "run/param_table.h"
 #include "study/methods_text.h"
 
@@ -22,6 +23,7 @@ constexpr const char* kPlotSizeOption = "plot-size";
 constexpr const char* kHelpOption = "help";
 constexpr const char* kVersionOption = "version";
 constexpr const char* kQuietOption = "quiet";
+constexpr const char* kLangOption = "lang";
 constexpr const char* kResumeOption = "resume";
 constexpr const char* kThreadsOption = "threads";
 constexpr const char* kStudyOption = "study";
@@ -72,7 +74,7 @@ void DefineOptions(QCommandLineParser& p) {
                            kExportProblemOption, kNoiseStudyOption, kDrawsOption, kDrawsFromOption,
                            kDrawsToOption, kNoiseStudyCsvOption, kNoiseSummaryOption,
                            kNoiseStudyPlotOption, kNoiseStudyPlotMethodOption,
-                           kNoiseStudyPlotSizeOption})
+                           kNoiseStudyPlotSizeOption, kLangOption})
     AddValueOption(p, name, "VALUE");
   for (const auto& row : kDrawTextRows) AddValueOption(p, row.option, "TEXT");
   for (const auto& row : kDrawFlagRows) AddValueOption(p, row.option, "0|1");
@@ -87,12 +89,12 @@ void DefineOptions(QCommandLineParser& p) {
 // what is wrong with it.
 std::string UsageError(const QCommandLineParser& p, const QStringList& args) {
   const QStringList unknown = p.unknownOptionNames();
-  if (!unknown.isEmpty()) return "unknown option --" + S(unknown.first());
+  if (!unknown.isEmpty()) return Say("неизвестный параметр --%1", S(unknown.first()));
   // A value option as the last argument.
   const QString text = p.errorText();
   for (const QString& arg : args) {
     if (arg.startsWith(QLatin1String("-")) && text.contains(QLatin1Char('\'') + arg + QLatin1Char('\'')))
-      return "option " + S(arg) + " needs a value";
+      return Say("параметру %1 нужно значение", S(arg));
   }
   return S(text);
 }
@@ -189,7 +191,7 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
     }
     for (const QString& name : p.optionNames()) {
       const std::string n = S(name);
-      if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption &&
+      if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption && n != kLangOption &&
           n != kThreadsOption && n != kNoiseStudyPlotOption && n != kNoiseStudyPlotMethodOption &&
           n != kNoiseStudyPlotSizeOption) {
         error = "--" + n + " cannot be given with --noise-summary: the parts' CSV files hold "
@@ -303,7 +305,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     for (const QString& name : p.optionNames()) {
       const std::string n = S(name);
       if (n != kBatchOption && n != kBatchOutOption && n != kJobsOption && n != kDirOption &&
-          n != kQuietOption && n != kThreadsOption && n != kResumeOption) {
+          n != kQuietOption && n != kThreadsOption && n != kResumeOption && n != kLangOption) {
         error = "--" + n + " cannot be given with --batch: each line of the batch file holds "
                 "the options of its run";
         return false;
@@ -504,155 +506,163 @@ bool IsRunOption(const std::string& name) {
 }
 
 std::string CliUsage() {
-  std::string text =
-      "Usage: solva-cli [OPTION VALUE]...\n"
-      "Solves the model Fredholm equation of the first kind with the kernel\n"
-      "1/(100 (x-s)^2 + 1) by Tikhonov regularization, writes the report (UTF-8)\n"
-      "to stdout, the data file dat.dat into a directory, and solves the\n"
-      "unregularized system by Gaussian elimination for comparison (m = n only).\n"
+  std::string text = Say(
+      "Использование: solva-cli [ПАРАМЕТР ЗНАЧЕНИЕ]...\n"
+      "Решает модельное уравнение Фредгольма первого рода с ядром\n"
+      "1/(100 (x-s)^2 + 1) методом регуляризации Тихонова, пишет отчёт (UTF-8)\n"
+      "в stdout, файл данных dat.dat в папку и для сравнения решает\n"
+      "нерегуляризованную систему методом Гаусса (только при m = n).\n"
       "\n"
-      "Parameters (texts as typed into the window's fields; defaults in brackets):\n";
+      "Параметры (тексты, как в полях окна; в скобках — значения по умолчанию):\n");
   for (const auto& row : kProblemTextRows) {
     const std::string value = row.DefaultValue();
     HelpLine(text, "--" + std::string(row.option) + " T",
-             std::string(row.help) + "  [" + (value.empty() ? "off" : value) + "]", 13);
+             SayFromEnglish(row.help) + "  [" + (value.empty() ? Say("выкл") : value) + "]", 13);
   }
   for (const auto& row : kProblemChoiceRows) {
     HelpLine(text, "--" + std::string(row.option) + " K",
-             std::string(row.help) + "  [" + std::to_string(row.DefaultValue() + 1) + "]", 13);
+             SayFromEnglish(row.help) + "  [" + std::to_string(row.DefaultValue() + 1) + "]", 13);
   }
-  text += "               the model problem's: 1, 2, 3 as below; the others': see\n"
-          "               --list-problems\n";
+  text += Say("               у модельной задачи: 1, 2, 3, как ниже; у остальных: см.\n"
+              "               --list-problems\n");
   for (int k = 0; k < 3; ++k) {
     text += "               " + std::to_string(k + 1) + ": " + kExactSolutionTexts[k] + "\n";
   }
-  text +=
-      "A problem takes these options; typed for a problem that does not take\n"
-      "them, they are refused as a usage error (exit status 2):\n"
+  text += Say(
+      "Задача принимает эти параметры; заданные для задачи, которая их не\n"
+      "принимает, они отвергаются как ошибка вызова (код выхода 2):\n"
       "  model        a, b, c, d, n, m, z0\n"
       "  shaw, phillips, baart, deriv2, foxgood, gravity, heat, wing\n"
-      "               n, z0; m only equal to n (their grids are fixed: no a..d)\n"
+      "               n, z0; m только равное n (их сетки заданы: без a..d)\n"
       "  formula      a, b, c, d, n, m, kernel, solution, rhs\n"
-      "  data         a, b, c, d, matrix, rhs-file, exact-file; n and m only equal\n"
-      "               to the matrix file's columns and rows\n"
-      "  de, h, al, imax, c1, the noise and the study apply to every problem; an\n"
-      "  empty --problem is refused.\n";
-  text +=
+      "  data         a, b, c, d, matrix, rhs-file, exact-file; n и m только равные\n"
+      "               числу столбцов и строк файла матрицы\n"
+      "  de, h, al, imax, c1, шум и исследование применимы к любой задаче; пустой\n"
+      "  --problem отвергается.\n");
+  text += Say(
       "\n"
-      "Output:\n"
-      "  --dir DIR    directory of dat.dat [.]\n"
-      "  --json FILE  the results as JSON: IERR, ALFA, AN2, AMU, ALP, GCOND and the\n"
-      "               vectors Z0, Z, ZG, U0, U (null when not produced), each real\n"
-      "               with 21 significant digits (enough to restore the 80-bit value\n"
-      "               exactly); non-finite values as the strings \"inf\", \"-inf\",\n"
-      "               \"nan\". Also written after an abandoned calculation, with its\n"
-      "               message in \"error\".\n"
-      "               Also \"errorZ\", \"errorZG\": ||Z - Z0|| / ||Z0|| (L2, s grid),\n"
-      "               null when not produced; with noise \"noise\" (seed, norms) and\n"
-      "               \"Unoisy\" (U0 + e, the right-hand side solved); with a study\n"
-      "               \"study\": the rules with ALFA, residual, norm, error, status.\n"
-      "               - (or any name of stdout, a FIFO, a device) is written through:\n"
-      "               --json - puts the JSON alone on stdout, the report left out\n"
-      "  --study FILE.csv  run the study: the ALFA sweep into FILE.csv (alpha,\n"
-      "               residual, norm, rho, error, gcv, curvature, quasi) and the rules\n"
-      "               for choosing ALFA as a table after the report\n"
-      "  --study-plot FILE.png|FILE.svg  run the study and draw its charts on one\n"
-      "               sheet, two charts a row: the L-curve with the rules' markers,\n"
-      "               residual and norm against ALFA, error (per cent) and GCV\n"
-      "               against ALFA, the solutions (exact, the run's, the rule\n"
-      "               closest to the optimum, Gauss on its own axis); the window's\n"
-      "               File > Export draws the same charts. SVG is vector.\n"
-      "  --study-plot-method KEY|all  the method whose charts --study-plot draws\n"
-      "               (its curve, its rules, its best rule's solution) [tikhonov1,\n"
-      "               the run's own]; a method other than tikhonov1 must be among\n"
-      "               --methods. all: every method studied, one sheet each, into\n"
-      "               FILE-<method>.png|svg beside FILE (FILE itself not written)\n"
-      "  --study-plot-size WxH  the sheet's size in pixels [1800x1200]\n"
-      "  --methods LIST  with --study: the methods side by side, a comma-separated\n"
-      "               list of:\n@METHODS@"
-      "               each curve into FILE-METHOD.csv beside the study's file, the\n"
-      "               table methods x rules after the report, and \"methods\" in\n"
-      "               the JSON's \"study\" [without: the plain study]. The rules,\n"
-      "               each on every method it is defined for (JSON keys):\n@RULES@"
-      "  --picard FILE.csv  runs the study and writes the Picard plot's data: i,\n"
-      "               sigma, coefficient |u_i^T U|, ratio (W2^1 standard form)\n"
-      "  --batch FILE.jsonl  one run a line, each line a JSON object of options\n"
-      "               without dashes ({\"n\": 60, \"noise-seed\": 3, \"study\": \"s.csv\"});\n"
-      "               run i in DIR/run-i (DIR = --dir, else the file's folder) unless\n"
-      "               the line gives \"dir\"; one JSON result a line, in input order\n"
-      "  --jobs N     runs of a batch at a time [number of cores]\n"
-      "  --batch-out FILE  the batch's results into FILE [stdout]; - is stdout\n"
-      "  --resume     run only the lines whose result is not yet complete in the\n"
-      "               --batch-out file; the file keeps the others' lines\n"
-      "  --noise-study LEVELS  the noise study instead of one calculation: for\n"
-      "               each level (comma-separated values of de, ascending, > 0)\n"
-      "               and each of K draws the methods' study (--methods, all\n"
-      "               methods without it) with --noise-seed S + k - 1 for draw k\n"
-      "               (S the base seed [1]; every level scales the same noise);\n"
-      "               the row (de, k) equals --de de --noise-seed S+k-1 --methods\n"
-      "               ... to the bit. The summary per level, method and rule\n"
-      "               (quantiles of the error and of the inefficiency, the error\n"
-      "               over the optimal rule's, shares within 1.25x and 2x, range\n"
-      "               ends) and the rates (slope of log median error over log\n"
-      "               relative level) on stdout, \"noise_study\" in --json.\n"
-      "               Without --operator-noise the reductions are made once and\n"
-      "               shared by every draw; with it each draw reduces A + E anew.\n"
-      "               Takes the problem's options, --methods, --study-*,\n"
-      "               --noise-seed, --operator-noise, --h; not --de, --study,\n"
+      "Вывод:\n"
+      "  --dir DIR    папка файла dat.dat [.]\n"
+      "  --json FILE  результаты в JSON: IERR, ALFA, AN2, AMU, ALP, GCOND и\n"
+      "               векторы Z0, Z, ZG, U0, U (null, если не получены), каждое\n"
+      "               вещественное с 21 значащей цифрой (достаточно, чтобы точно\n"
+      "               восстановить 80-битное значение); неконечные значения — строками\n"
+      "               \"inf\", \"-inf\", \"nan\". Пишется и после прерванного расчёта,\n"
+      "               с его сообщением в \"error\".\n"
+      "               Также \"errorZ\", \"errorZG\": ||Z - Z0|| / ||Z0|| (L2, сетка s),\n"
+      "               null, если не получены; с шумом \"noise\" (seed, нормы) и\n"
+      "               \"Unoisy\" (U0 + e, решаемая правая часть); с исследованием\n"
+      "               \"study\": правила с ALFA, невязкой, нормой, ошибкой, статусом.\n"
+      "               - (или любое имя stdout, FIFO, устройство) пишется напрямую:\n"
+      "               --json - выводит в stdout только JSON, без отчёта\n"
+      "  --study FILE.csv  провести исследование: перебор ALFA в FILE.csv (alpha,\n"
+      "               residual, norm, rho, error, gcv, curvature, quasi) и правила\n"
+      "               выбора ALFA таблицей после отчёта\n"
+      "  --study-plot FILE.png|FILE.svg  провести исследование и нарисовать его\n"
+      "               графики на одном листе, по два в ряд: L-кривая с метками правил,\n"
+      "               невязка и норма от ALFA, ошибка (в процентах) и GCV от ALFA,\n"
+      "               решения (точное, расчёта, правила, ближайшего к оптимуму,\n"
+      "               Гаусса на своей оси); «Файл > Экспорт» окна рисует те же\n"
+      "               графики. SVG — векторный.\n"
+      "  --study-plot-method KEY|all  метод, графики которого рисует --study-plot\n"
+      "               (его кривая, его правила, решение его лучшего правила)\n"
+      "               [tikhonov1, собственный метод расчёта]; метод, отличный от\n"
+      "               tikhonov1, должен быть среди --methods. all: каждый\n"
+      "               исследованный метод на своём листе, в FILE-<метод>.png|svg\n"
+      "               рядом с FILE (сам FILE не пишется)\n"
+      "  --study-plot-size WxH  размер листа в пикселях [1800x1200]\n"
+      "  --methods LIST  с --study: методы рядом, список через запятую из:\n"
+      "@METHODS@"
+      "               каждая кривая в FILE-METHOD.csv рядом с файлом исследования,\n"
+      "               таблица методы x правила после отчёта и \"methods\" в \"study\"\n"
+      "               JSON [без него: простое исследование]. Правила, каждое на\n"
+      "               каждом методе, для которого оно определено (ключи JSON):\n"
+      "@RULES@"
+      "  --picard FILE.csv  проводит исследование и пишет данные графика Пикара: i,\n"
+      "               sigma, коэффициент |u_i^T U|, отношение (стандартная форма W2^1)\n"
+      "  --batch FILE.jsonl  один расчёт на строку, каждая строка — JSON-объект\n"
+      "               параметров без дефисов ({\"n\": 60, \"noise-seed\": 3, \"study\": \"s.csv\"});\n"
+      "               расчёт i в DIR/run-i (DIR = --dir, иначе папка файла), если\n"
+      "               строка не задаёт \"dir\"; по одному JSON-результату на строку в\n"
+      "               порядке входа\n"
+      "  --jobs N     одновременных расчётов пакета [число ядер]\n"
+      "  --batch-out FILE  результаты пакета в FILE [stdout]; - — это stdout\n"
+      "  --resume     выполнить только строки, результат которых в файле\n"
+      "               --batch-out ещё не полон; строки остальных в файле остаются\n"
+      "  --noise-study LEVELS  исследование шума вместо одного расчёта: для\n"
+      "               каждого уровня (значения de через запятую, по возрастанию, > 0)\n"
+      "               и каждой из K реализаций — исследование методов (--methods,\n"
+      "               без него все методы) с --noise-seed S + k - 1 для реализации k\n"
+      "               (S — базовый seed [1]; все уровни масштабируют один шум);\n"
+      "               строка (de, k) до бита равна --de de --noise-seed S+k-1\n"
+      "               --methods .... Сводка по уровню, методу и правилу (квантили\n"
+      "               ошибки и неэффективности, ошибка относительно оптимального\n"
+      "               правила, доли в пределах 1.25x и 2x, концы диапазона) и\n"
+      "               скорости (наклон логарифма медианной ошибки по логарифму\n"
+      "               относительного уровня) в stdout, \"noise_study\" в --json.\n"
+      "               Без --operator-noise разложения делаются один раз и общие\n"
+      "               для всех реализаций; с ним каждая раскладывает A + E заново.\n"
+      "               Принимает параметры задачи, --methods, --study-*,\n"
+      "               --noise-seed, --operator-noise, --h; не --de, --study,\n"
       "               --picard, --plot*, --export-problem\n"
-      "  --draws K    draws of the noise a level (with --noise-study)\n"
-      "  --draws-from I, --draws-to J  run only the draws I..J (of 1..K) of every\n"
-      "               level: a part of the study for another machine\n"
-      "  --noise-study-csv FILE  one row a level, draw, method and rule: level,\n"
+      "  --draws K    реализаций шума на уровень (с --noise-study)\n"
+      "  --draws-from I, --draws-to J  выполнить только реализации I..J (из 1..K)\n"
+      "               каждого уровня: часть исследования для другой машины\n"
+      "  --noise-study-csv FILE  строка на уровень, реализацию, метод и правило: level,\n"
       "               de, relative, draw, seed, method, rule, defined, status,\n"
       "               parameter, residual, norm, error, inefficiency, range_end;\n"
-      "               the study's identity first as '# key: value' lines\n"
-      "  --noise-study-plot FILE.png|FILE.svg  the charts of the noise study\n"
-      "               (or of merged parts) on one sheet: the error against the\n"
-      "               relative level (median, 10-90 % band) and the inefficiency's\n"
-      "               box plots, one colour a rule\n"
-      "  --noise-study-plot-method KEY|all  the method drawn (the first studied by\n"
-      "               default), or all: one sheet a method, FILE-KEY.png\n"
-      "  --noise-study-plot-size WxH  the sheet's size in pixels [1400x560]\n"
-      "  --noise-summary PART.csv [PART.csv ...]  merge the CSV files of parts\n"
-      "               (--draws-from/--draws-to) into the whole study's summary,\n"
-      "               table, JSON and charts (only --json, --noise-study-plot*,\n"
-      "               --quiet, --threads besides)\n"
-      "  --list-problems  the problems with their formulas, size rules and exact\n"
-      "               solutions\n"
-      "  --export-problem DIR  write the problem's A, U0 (the noisy U with noise)\n"
-      "               and Z0 into DIR as .npy (longdouble) and Matrix Market files\n"
-      "  --help       this text\n"
-      "  --version    the program's name and version\n"
-      "  --quiet      no progress line on stderr (shown only when it is a terminal)\n"
-      "  --threads N  threads of the calculation (default: SOLVA_THREADS, else all\n"
-      "               cores); the results are the same for every count\n"
-      "Every option takes its value as the next argument or after \"=\" (--n=40).\n"
+      "               сначала описание исследования строками '# key: value'\n"
+      "  --noise-study-plot FILE.png|FILE.svg  графики исследования шума\n"
+      "               (или объединённых частей) на одном листе: ошибка от\n"
+      "               относительного уровня (медиана, полоса 10-90 %) и диаграммы\n"
+      "               размаха неэффективности, по цвету на правило\n"
+      "  --noise-study-plot-method KEY|all  рисуемый метод (по умолчанию первый\n"
+      "               исследованный) или all: лист на метод, FILE-KEY.png\n"
+      "  --noise-study-plot-size WxH  размер листа в пикселях [1400x560]\n"
+      "  --noise-summary PART.csv [PART.csv ...]  объединить CSV-файлы частей\n"
+      "               (--draws-from/--draws-to) в сводку, таблицу, JSON и графики\n"
+      "               всего исследования (кроме него только --json,\n"
+      "               --noise-study-plot*, --quiet, --threads)\n"
+      "  --list-problems  задачи с их формулами, правилами размера и точными\n"
+      "               решениями\n"
+      "  --export-problem DIR  записать A, U0 задачи (зашумлённую U при шуме)\n"
+      "               и Z0 в DIR как .npy (longdouble) и файлы Matrix Market\n"
+      "  --help       этот текст\n"
+      "  --version    имя и версия программы\n"
+      "  --quiet      без строки хода расчёта в stderr (она видна, только если это\n"
+      "               терминал)\n"
+      "  --threads N  потоков расчёта (по умолчанию: SOLVA_THREADS, иначе все\n"
+      "               ядра); результаты одинаковы при любом числе\n"
+      "  --lang ru|en  язык сообщений, отчёта, таблиц и справки [ru]; файлы\n"
+      "               dat.dat, CSV и JSON от языка не зависят\n"
+      "Каждый параметр принимает значение следующим аргументом или после \"=\" (--n=40).\n"
       "\n"
-      "Plot:\n";
-  HelpLine(text, "--plot FILE.png", "draw the plot page after the calculation into a PNG file", 25);
-  HelpLine(text, "--plot-size WxH", "image size in pixels (default 408x408)", 25);
+      "График:\n");
+  HelpLine(text, "--plot FILE.png", Say("нарисовать страницу графика после расчёта в PNG-файл"), 25);
+  HelpLine(text, "--plot-size WxH", Say("размер изображения в пикселях (по умолчанию 408x408)"), 25);
   for (const auto& row : kDrawTextRows) {
     HelpLine(text, "--" + std::string(row.option) + " TEXT",
-             std::string(row.help) + " (default " + row.DefaultValue() + ")", 25);
+             SayFromEnglish(row.help) + Say(" (по умолчанию %1)", row.DefaultValue()), 25);
   }
   for (const auto& row : kDrawFlagRows) {
     HelpLine(text, "--" + std::string(row.option) + " 0|1",
-             std::string(row.help) + " (default " + (row.DefaultValue() ? "1" : "0") + ")", 25);
+             SayFromEnglish(row.help) + Say(" (по умолчанию %1)", row.DefaultValue() ? "1" : "0"), 25);
   }
-  text +=
+  text += Say(
       "\n"
-      "Exit status: 0 the calculation finished (whatever IERR is); 1 it was\n"
-      "refused or abandoned (message on stderr, the report lines so far on\n"
-      "stdout), or a result file could not be written; 2 a usage error.\n"
+      "Код выхода: 0 расчёт завершён (каким бы ни был IERR); 1 он отвергнут\n"
+      "или прерван (сообщение в stderr, строки отчёта, выведенные до того, в\n"
+      "stdout) или файл результата не удалось записать; 2 ошибка вызова.\n"
       "\n"
-      "Example: solva-cli --n 40 --m 40 --c1 1 --dir /tmp --json /tmp/result.json\n";
+      "Пример: solva-cli --n 40 --m 40 --c1 1 --dir /tmp --json /tmp/result.json\n");
   // The methods and rules from their registries.
+  const bool english = CurrentLanguage() == Language::kEnglish;
   std::string methods, rules;
   for (const MethodInfo& m : kMethodTable)
-    methods += std::string("                 ") + m.key + "  " + m.nameEn + " (" + m.parameterKey + ")\n";
+    methods += std::string("                 ") + m.key + "  " + (english ? m.nameEn : m.nameRu) + " (" +
+               m.parameterKey + ")\n";
   for (const RuleInfo& r : kRuleTable)
-    rules += std::string("                 ") + r.key + "  " + r.nameEn + "\n";
+    rules += std::string("                 ") + r.key + "  " + (english ? r.nameEn : r.nameRu) + "\n";
   text.replace(text.find("@METHODS@"), 9, methods);
   text.replace(text.find("@RULES@"), 7, rules);
   return text;

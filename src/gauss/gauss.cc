@@ -10,6 +10,7 @@
 #include "parallel/parallel.h"
 #include "problem/exactpair.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/progress.h"
 
 namespace solva {
@@ -373,7 +374,7 @@ void GAUSSSOLVE(int n, GaussMatrix& GMAT, RealVector B, GaussVars& g,
   PivotVector GPIV(n);
   g.GCOND = LUDEC(n, GMAT, GPIV, GWORK);
   report.emplace_back(" ");
-  if (SingularAtPrecision(g.GCOND)) report.emplace_back(kSingularLine);
+  if (SingularAtPrecision(g.GCOND)) report.emplace_back(Say(kSingularLine));
   LUSOLV(n, GMAT, B, GPIV);
   g.ZG = std::move(B);
 }

@@ -1,6 +1,8 @@
 // SOLVA - regularized solution of Fredholm integral equations of the first kind.
 #include "problem/progress.h"
 
+#include "problem/messages.h"
+
 #include <fenv.h>
 
 #include "problem/convert.h"
@@ -28,28 +30,28 @@ long double ReductionDone(long double n, long double m, long double k) {
 }  // namespace
 
 std::string CalcPhaseText(CalcPhase phase, std::int64_t step, std::int64_t steps) {
-  const std::string of = IntToStr(step) + " из " + IntToStr(steps);
+  const std::string of = Say("%1 из %2", IntToStr(step), IntToStr(steps));
   switch (phase) {
     case CalcPhase::kStart:
-      return "Подготовка";
+      return Say("Подготовка");
     case CalcPhase::kMatrix:
-      return "Матрица оператора";
+      return Say("Матрица оператора");
     case CalcPhase::kBidiag:
-      return "Бидиагонализация " + of;
+      return Say("Бидиагонализация ") + of;
     case CalcPhase::kSearch:
-      return "Поиск минимума";
+      return Say("Поиск минимума");
     case CalcPhase::kChords:
-      return "Метод хорд";
+      return Say("Метод хорд");
     case CalcPhase::kDataWrite:
-      return "Файл данных";
+      return Say("Файл данных");
     case CalcPhase::kDataRead:
-      return "Чтение файла данных";
+      return Say("Чтение файла данных");
     case CalcPhase::kGauss:
-      return "Метод Гаусса, шаг " + of;
+      return Say("Метод Гаусса, шаг ") + of;
     case CalcPhase::kStudy:
-      return "Выбор параметра регуляризации";
+      return Say("Выбор параметра регуляризации");
     case CalcPhase::kDone:
-      return "Готово";
+      return Say("Готово");
   }
   return {};
 }

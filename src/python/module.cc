@@ -30,6 +30,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/problem.h"
 #include "problem/progress.h"
 #include "run/docalc.h"
@@ -983,6 +984,16 @@ py::dict Defaults() {
   return d;
 }
 
+// The language of the messages and the report, for every later call.
+void SetLanguageCode(const std::string& code) {
+  Language language;
+  if (!ParseLanguage(code, &language))
+    throw py::value_error(Say("--lang: «%1» — не язык; нужно ru или en", code).substr(sizeof("--lang: ") - 1));
+  SetLanguage(language);
+}
+
+std::string LanguageNow() { return LanguageCode(CurrentLanguage()); }
+
 }  // namespace
 }  // namespace solva
 
@@ -1005,4 +1016,7 @@ PYBIND11_MODULE(_solva, m) {
   m.def("write_matrix_market", &solva::WriteMatrixFile, py::arg("path"), py::arg("values"),
         "Writes a 1-D or 2-D array as the program's Matrix Market file (21 significant digits).");
   m.def("defaults", &solva::Defaults, "Every parameter keyword with its default text (z0: its number).");
+  m.def("set_language", &solva::SetLanguageCode, py::arg("code"),
+        "The language of messages and the report from now on: \"ru\" (the default) or \"en\".");
+  m.def("language", &solva::LanguageNow, "The language of messages and the report: \"ru\" or \"en\".");
 }

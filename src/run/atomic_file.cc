@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/progress.h"
 
 namespace solva {
@@ -36,10 +37,10 @@ AtomicFile::AtomicFile(std::string target, std::string what)
     : target_(std::move(target)), what_(std::move(what)) {
   FpFlagsKeeper keep;
   if (target_.empty() || target_.back() == '/')
-    throw CalcError("Не удалось создать " + what_ + " \"" + target_ + "\": нет имени файла");
+    throw CalcError(Say("Не удалось создать %1 \"%2\": %3", Say(what_), target_, Say("нет имени файла")));
   struct stat st;
   if (lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-    throw CalcError("Не удалось создать " + what_ + " \"" + target_ + "\": это не обычный файл");
+    throw CalcError(Say("Не удалось создать %1 \"%2\": %3", Say(what_), target_, Say("это не обычный файл")));
   // mkostemp opens with O_CREAT | O_EXCL: a name that exists, a link
   // included, is never opened.
   temp_ = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
@@ -47,7 +48,7 @@ AtomicFile::AtomicFile(std::string target, std::string what)
   if (fd_ < 0) {
     const int err = errno;
     temp_.clear();
-    throw CalcError("Не удалось создать " + what_ + " \"" + target_ + "\": " + Reason(err));
+    throw CalcError(Say("Не удалось создать %1 \"%2\": %3", Say(what_), target_, Reason(err)));
   }
   // The permissions a file created the ordinary way would get.
   const mode_t mask = umask(0);
@@ -67,7 +68,7 @@ int AtomicFile::ReleaseFd() {
 }
 
 void AtomicFile::Fail(int err) const {
-  throw CalcError("Ошибка записи в " + what_ + " \"" + target_ + "\": " + Reason(err));
+  throw CalcError(Say("Ошибка записи в %1 \"%2\": %3", Say(what_), target_, Reason(err)));
 }
 
 void AtomicFile::Commit() {
@@ -110,7 +111,7 @@ OutputTarget ClassifyOutput(const std::string& path, const std::string& what) {
                      : S_ISSOCK(st.st_mode) ? "это сокет"
                      : S_ISBLK(st.st_mode)  ? "это блочное устройство"
                                             : "это не обычный файл";
-  throw CalcError("Не удалось создать " + what + " \"" + path + "\": " + kind);
+  throw CalcError(Say("Не удалось создать %1 \"%2\": %3", Say(what), path, Say(kind)));
 }
 
 namespace {
@@ -148,7 +149,7 @@ void WriteOutput(const std::string& path, std::string_view bytes, const std::str
   }
   const std::string name = target == OutputTarget::kStdout ? "stdout" : path;
   const auto fail = [&](int err) {
-    throw CalcError("Ошибка записи в " + what + " \"" + name + "\": " + Reason(err));
+    throw CalcError(Say("Ошибка записи в %1 \"%2\": %3", Say(what), name, Reason(err)));
   };
   if (target == OutputTarget::kStdout) {
     if (const int err = WriteAll(STDOUT_FILENO, bytes, stopped)) fail(err);
@@ -181,13 +182,13 @@ int OpenRegularFileForReading(const std::string& path, const std::string& what) 
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    throw CalcError("Не удалось открыть " + what + " \"" + path + "\": " +
-                    (err == ELOOP ? std::string("это символическая ссылка") : Reason(err)));
+    throw CalcError(Say("Не удалось открыть %1 \"%2\": %3", Say(what), path,
+                        err == ELOOP ? Say("это символическая ссылка") : Reason(err)));
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    throw CalcError("Не удалось открыть " + what + " \"" + path + "\": это не обычный файл");
+    throw CalcError(Say("Не удалось открыть %1 \"%2\": %3", Say(what), path, Say("это не обычный файл")));
   }
   // Reads of a regular file never block; the flag only kept open() from
   // waiting for a FIFO's writer.

@@ -10,6 +10,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/progress.h"
 #include "run/datafile.h"
 #include "run/gaussref.h"
@@ -49,7 +50,7 @@ unsigned __int128 MemoryNeed(const ProblemVars& p, std::int64_t NWORK, const Cal
 }
 
 std::string OutOfMemory(const ProblemVars& p) {
-  return "Недостаточно памяти для задачи с n=" + IntToStr(p.N) + ", m=" + IntToStr(p.M);
+  return Say("Недостаточно памяти для задачи с n=%1, m=%2", IntToStr(p.N), IntToStr(p.M));
 }
 
 }  // namespace
@@ -76,9 +77,9 @@ void DOCALC(const CalcRequest& request, CalcState& state, const std::string& dir
   const std::int64_t NWORK = N * M + 10 * N + 2 * M;
   const unsigned __int128 need = MemoryNeed(p, NWORK, request), limit = MemoryLimitBytes();
   if (need > limit)
-    throw CalcError("Задача с n=" + IntToStr(N) + ", m=" + IntToStr(M) + " требует " +
-                    Megabytes(need) + " МБ памяти, а допустимо не более " + Megabytes(limit) +
-                    " МБ (половина физической памяти): уменьшите n или m");
+    throw CalcError(Say("Задача с n=%1, m=%2 требует %3 МБ памяти, а допустимо не более %4 МБ "
+                        "(половина физической памяти): уменьшите n или m",
+                        IntToStr(N), IntToStr(M), Megabytes(need), Megabytes(limit)));
 
   // The new vectors, in the order of the run, then the data file; only then
   // are the previous results given up.
@@ -230,9 +231,9 @@ FormedProblem FormProblem(const CalcRequest& request) {
   unsigned __int128 need = MemoryNeed(p, 0, bare);
   if (request.noise.op) need += static_cast<unsigned __int128>(N * M) * sizeof(long double);
   if (need > MemoryLimitBytes())
-    throw CalcError("Задача с n=" + IntToStr(N) + ", m=" + IntToStr(M) + " требует " +
-                    Megabytes(need) + " МБ памяти, а допустимо не более " +
-                    Megabytes(MemoryLimitBytes()) + " МБ (половина физической памяти): уменьшите n или m");
+    throw CalcError(Say("Задача с n=%1, m=%2 требует %3 МБ памяти, а допустимо не более %4 МБ "
+                        "(половина физической памяти): уменьшите n или m",
+                        IntToStr(N), IntToStr(M), Megabytes(need), Megabytes(MemoryLimitBytes())));
   try {
     out.A = RealVector(N * M);
     out.Z0 = RealVector(N);

@@ -12,9 +12,20 @@
 #include "problem/c_format.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
+#include "study/registry.h"
 #include "study/study_text.h"
 
 namespace solva {
+namespace {
+
+// A rule's name in the tables, in the current language.
+const char* RuleShown(MethodRule rule) {
+  const RuleInfo& info = InfoOf(rule);
+  return CurrentLanguage() == Language::kEnglish ? info.nameEn : info.nameRu;
+}
+
+}  // namespace
 namespace {
 
 constexpr const char* kHeader =
@@ -312,29 +323,29 @@ NoiseStudyResult MergeNoiseStudyCsv(const std::vector<std::string>& texts,
 std::vector<std::string> NoiseSummaryTable(const NoiseStudyResult& result) {
   FpFlagsKeeper keep;
   std::vector<std::string> lines;
-  lines.push_back("Исследование шума: " + std::to_string(result.options.draws) +
-                  " реализаций на уровень, базовое зерно " + std::to_string(result.options.seed) +
-                  (result.options.operatorNoise ? ", с шумом оператора" : ""));
-  lines.push_back("Ошибка ||z - z0|| / ||z0||: медиана, квартили, 10% и 90%, худшая, средняя;");
-  lines.push_back("неэффективность = ошибка / ошибка оптимального правила той же реализации;");
-  lines.push_back("<=1.25, <=2: доля реализаций; край: ответов на конце диапазона.");
+  lines.push_back(Say("Исследование шума: %1 реализаций на уровень, базовое зерно %2",
+                      std::to_string(result.options.draws), std::to_string(result.options.seed)) +
+                  (result.options.operatorNoise ? Say(", с шумом оператора") : std::string()));
+  lines.push_back(Say("Ошибка ||z - z0|| / ||z0||: медиана, квартили, 10% и 90%, худшая, средняя;"));
+  lines.push_back(Say("неэффективность = ошибка / ошибка оптимального правила той же реализации;"));
+  lines.push_back(Say("<=1.25, <=2: доля реализаций; край: ответов на конце диапазона."));
   constexpr std::size_t kName = 20, kW = 11;
   for (std::size_t mi = 0; mi < result.options.methods.size(); ++mi) {
     lines.push_back(" ");
-    lines.push_back(std::string("Метод ") + MethodKey(result.options.methods[mi]));
-    lines.push_back(PadRight("Правило", kName) + PadLeft("de", kW) + PadLeft("отн.ур.", kW) +
-                    PadLeft("N", 5) + PadLeft("медиана", kW) + PadLeft("25%", kW) +
+    lines.push_back(Say("Метод %1", MethodKey(result.options.methods[mi])));
+    lines.push_back(PadRight(Say("Правило"), kName) + PadLeft("de", kW) + PadLeft(Say("отн.ур."), kW) +
+                    PadLeft("N", 5) + PadLeft(Say("медиана"), kW) + PadLeft("25%", kW) +
                     PadLeft("75%", kW) + PadLeft("10%", kW) + PadLeft("90%", kW) +
-                    PadLeft("худшая", kW) + PadLeft("средняя", kW) + PadLeft("неэф.мед", kW) +
-                    PadLeft("неэф.90%", kW) + PadLeft("неэф.худ", kW) + PadLeft("<=1.25", 8) +
-                    PadLeft("<=2", 6) + PadLeft("край", 6));
+                    PadLeft(Say("худшая"), kW) + PadLeft(Say("средняя"), kW) + PadLeft(Say("неэф.мед"), kW) +
+                    PadLeft(Say("неэф.90%"), kW) + PadLeft(Say("неэф.худ"), kW) + PadLeft("<=1.25", 8) +
+                    PadLeft("<=2", 6) + PadLeft(Say("край"), 6));
     for (int k = 0; k < kMethodRuleCount; ++k) {
       for (std::size_t l = 0; l < result.levels.size(); ++l) {
         const NoiseSummaryRow& s =
             result.summary[(l * result.options.methods.size() + mi) * kMethodRuleCount +
                            static_cast<std::size_t>(k)];
         if (s.defined == 0) continue;
-        lines.push_back(PadRight(l == 0 ? MethodRuleName(s.rule) : "", kName) + Cell(s.de, kW) +
+        lines.push_back(PadRight(l == 0 ? RuleShown(s.rule) : "", kName) + Cell(s.de, kW) +
                         Cell(s.relative, kW) + PadLeft(std::to_string(s.count), 5) +
                         Cell(s.error.median, kW) + Cell(s.error.q25, kW) + Cell(s.error.q75, kW) +
                         Cell(s.error.q10, kW) + Cell(s.error.q90, kW) + Cell(s.error.worst, kW) +
@@ -346,15 +357,15 @@ std::vector<std::string> NoiseSummaryTable(const NoiseStudyResult& result) {
     }
   }
   lines.push_back(" ");
-  lines.push_back("Скорость: наклон log(медианы ошибки) по log(отн. уровня шума), МНК");
-  lines.push_back(PadRight("Метод", 12) + PadRight("Правило", kName) + PadLeft("наклон", kW) +
-                  PadLeft("ст.ошибка", kW) + PadLeft("уровней", 9));
+  lines.push_back(Say("Скорость: наклон log(медианы ошибки) по log(отн. уровня шума), МНК"));
+  lines.push_back(PadRight(Say("Метод"), 12) + PadRight(Say("Правило"), kName) + PadLeft(Say("наклон"), kW) +
+                  PadLeft(Say("ст.ошибка"), kW) + PadLeft(Say("уровней"), 9));
   for (const NoiseRate& r : result.rates) {
     bool defined = false;
     for (const NoiseSummaryRow& s : result.summary)
       defined = defined || (s.method == r.method && s.rule == r.rule && s.defined > 0);
     if (!defined) continue;
-    lines.push_back(PadRight(MethodKey(r.method), 12) + PadRight(MethodRuleName(r.rule), kName) +
+    lines.push_back(PadRight(MethodKey(r.method), 12) + PadRight(RuleShown(r.rule), kName) +
                     Cell(r.slope, kW) + Cell(r.slopeError, kW) +
                     PadLeft(std::to_string(r.levels), 9));
   }

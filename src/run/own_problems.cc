@@ -14,6 +14,7 @@
 #include "problem/convert.h"
 #include "problem/formula.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/matrix_files.h"
 
 namespace solva {
@@ -38,7 +39,10 @@ Formula ParseOption(const char* option, const std::string& text,
   try {
     return Formula::Parse(text, variables);
   } catch (const FormulaError& e) {
-    Refuse(option, e.what(), "позиция " + std::to_string(e.position) + ": " + e.russian,
+    // The formula's reader words its refusal in both languages ("at 3: ...",
+    // "позиция 3: ..."); the reason the window shows stays the Russian one.
+    const std::string russian = "позиция " + std::to_string(e.position) + ": " + e.russian;
+    Refuse(option, CurrentLanguage() == Language::kEnglish ? std::string(e.what()) : russian, russian,
            e.position);
   }
 }
@@ -71,7 +75,7 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
   PreparedProblem q;
   q.formFirst = true;
   q.hasExact = hasExact;
-  q.reportLines = {"К(x,s)=" + f.kernelText,
+  q.reportLines = {Say("К(x,s)=%1", f.kernelText),
                    hasExact ? "z0(s)=" + f.exactText : "u(x)=" + f.rhsText};
   q.form = [kernel, side, hasExact](const ProblemVars& v, RealView A, RealView Z0, RealView U0) {
     const int N = v.N, M = v.M;
@@ -152,11 +156,11 @@ PreparedProblem PrepareData(const ProblemKind&, const CalcRequest& r, ProblemVar
 
   PreparedProblem q;
   q.hasExact = z != nullptr;
-  q.reportLines = {"Матрица A (" + IntToStr(p.M) + " x " + IntToStr(p.N) + ") из файла " +
-                       data.matrixPath,
-                   "Правая часть U0 из файла " + data.rhsPath,
-                   z ? "Точное решение Z0 из файла " + data.exactPath
-                     : std::string("Точное решение не задано")};
+  q.reportLines = {Say("Матрица A (%1 x %2) из файла %3", IntToStr(p.M), IntToStr(p.N),
+                       data.matrixPath),
+                   Say("Правая часть U0 из файла %1", data.rhsPath),
+                   z ? Say("Точное решение Z0 из файла %1", data.exactPath)
+                     : Say("Точное решение не задано")};
   q.form = [A, u, z](const ProblemVars& v, RealView MA, RealView Z0, RealView U0) {
     const std::int64_t mn = static_cast<std::int64_t>(v.M) * v.N;
     for (std::int64_t k = 1; k <= mn; ++k) MA[k] = A->values[k];

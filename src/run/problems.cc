@@ -8,6 +8,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/test_problems.h"
 #include "run/matrix_files.h"
 #include "run/own_problems.h"
@@ -19,10 +20,10 @@ namespace {
 void CheckExample(const ProblemKind& kind, int k) {
   const int count = static_cast<int>(kind.solutions.size());
   if (k < 1 || k > count)
-    throw CalcError("Точное решение " + IntToStr(k) + ": у задачи " + kind.name + " " +
-                    (count == 1 ? std::string("одно точное решение")
-                                : "точных решений " + IntToStr(count)) +
-                    ", нужно --z0 от 1 до " + IntToStr(count));
+    throw CalcError(count == 1 ? Say("Точное решение %1: у задачи %2 одно точное решение, нужно --z0 от 1 до %3",
+                                     IntToStr(k), kind.name, IntToStr(count))
+                               : Say("Точное решение %1: у задачи %2 точных решений %3, нужно --z0 от 1 до %3",
+                                     IntToStr(k), kind.name, IntToStr(count)));
 }
 
 // The model problem: the kernel 1/(100 (x-s)^2 + 1) on the trapezoid grids of
@@ -30,7 +31,7 @@ void CheckExample(const ProblemKind& kind, int k) {
 PreparedProblem PrepareModel(const ProblemKind& kind, const CalcRequest&, ProblemVars& p) {
   CheckExample(kind, p.NZ0);
   PreparedProblem q;
-  q.reportLines = {"К=1.0/(100.0*(x-s)^2+1.0)",
+  q.reportLines = {Say("К=1.0/(100.0*(x-s)^2+1.0)"),
                    std::string("z0(s)=") + kExactSolutionTexts[p.NZ0 - 1]};
   q.z0 = Z0FUN(p.NZ0);
   q.form = [](const ProblemVars& v, RealView A, RealView Z0, RealView U0) {
@@ -54,20 +55,20 @@ PreparedProblem PrepareTest(const TestProblemInfo& info, const ProblemKind& kind
   if (!request.params.mTyped) {
     p.M = p.N;
   } else if (p.M != p.N) {
-    throw CalcError("Задача " + kind.name + " квадратная, m следует за n: m=" + IntToStr(p.M) +
-                    " не равно n=" + IntToStr(p.N) + " (задайте m=n или не задавайте m)");
+    throw CalcError(Say("Задача %1 квадратная, m следует за n: m=%2 не равно n=%3 (задайте m=n или не задавайте m)",
+                        kind.name, IntToStr(p.M), IntToStr(p.N)));
   }
   PreparedProblem q;
-  q.reportLines = {"Задача: " + std::string(info.title), "К: " + std::string(info.formula),
+  q.reportLines = {Say("Задача: %1", info.title), Say("К: %1", info.formula),
                    "z0: " + kind.solutions[static_cast<std::size_t>(p.NZ0 - 1)] +
-                       (info.examples > 1 ? " (пример " + IntToStr(p.NZ0) + ")" : std::string())};
+                       (info.examples > 1 ? Say(" (пример %1)", IntToStr(p.NZ0)) : std::string())};
   if (p.N < 2) return q;  // refused by the run's size check
   // The size rule, checked on a small order of the same residue modulo 12
   // (any rule "a multiple of 2, 3, 4 or 6" keeps its answer).
   try {
     (void)info.make(p.N % 12 + 12, p.NZ0);
   } catch (const CalcError&) {
-    throw CalcError("Задача " + kind.name + ", n=" + IntToStr(p.N) + ": " + info.sizeRule);
+    throw CalcError(Say("Задача %1, n=%2: %3", kind.name, IntToStr(p.N), info.sizeRule));
   }
   const long double n = static_cast<long double>(p.N);
   p.HS = (info.sTo - info.sFrom) / n;
@@ -198,22 +199,22 @@ TypedSizes ReadSizes(const ParamTexts& texts) {
 
 const ProblemKind& ChosenProblemKind(const ParamTexts& t) {
   if (t.problem.empty())
-    throw CalcError("--problem: имя задачи пусто; есть " + ProblemNames());
+    throw CalcError(Say("--problem: имя задачи пусто; есть %1", ProblemNames()));
   std::string name = t.problem;
   const bool formulas = !t.kernel.empty() || !t.exact.empty() || !t.rhs.empty();
   const bool files = !t.matrix.empty() || !t.rhsFile.empty() || !t.exactFile.empty();
   if (formulas && files)
-    throw CalcError("--kernel/--exact/--rhs и --matrix/--rhs-file/--exact-file "
-                    "задают разные задачи: выберите одно");
+    throw CalcError(Say("--kernel/--exact/--rhs и --matrix/--rhs-file/--exact-file "
+                        "задают разные задачи: выберите одно"));
   if (name == "model" && formulas) name = "formula";
   if (name == "model" && files) name = "data";
   const ProblemKind* kind = FindProblemKind(name);
   if (kind == nullptr)
-    throw CalcError("--problem: нет задачи \"" + name + "\"; есть " + ProblemNames());
+    throw CalcError(Say("--problem: нет задачи \"%1\"; есть %2", name, ProblemNames()));
   if (formulas && !kind->uses.formulas)
-    throw CalcError("--kernel/--solution/--rhs не относятся к задаче " + kind->name);
+    throw CalcError(Say("--kernel/--solution/--rhs не относятся к задаче %1", kind->name));
   if (files && !kind->uses.files)
-    throw CalcError("--matrix/--rhs-file/--exact-file не относятся к задаче " + kind->name);
+    throw CalcError(Say("--matrix/--rhs-file/--exact-file не относятся к задаче %1", kind->name));
   return *kind;
 }
 

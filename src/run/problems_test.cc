@@ -122,8 +122,8 @@ TEST(ProblemRun, RefusalsNameTheRuleAndKeepThePreviousRun) {
       {[](ParamTexts& t) { t.problem = "shaw"; t.equation = 1; }, "--z0 от 1 до 1"},
       {[](ParamTexts& t) { t.equation = 3; }, "--z0 от 1 до 3"},
       {[](ParamTexts& t) { t.kernel = "1/((x-s)^2*100+1"; t.exact = "s"; },
-       "--kernel: at 17: ')' expected"},
-      {[](ParamTexts& t) { t.kernel = "x*s"; t.exact = "s+"; }, "--solution: at 3"},
+       "--kernel: позиция 17: ожидалась ')'"},
+      {[](ParamTexts& t) { t.kernel = "x*s"; t.exact = "s+"; }, "--solution: позиция 3"},
       {[](ParamTexts& t) { t.kernel = "x*s"; }, "--solution"},
       {[](ParamTexts& t) { t.kernel = "x*s"; t.exact = "s"; t.rhs = "x"; }, "не оба"},
       {[](ParamTexts& t) { t.problem = "shaw"; t.kernel = "x*s"; t.exact = "s"; },
@@ -165,9 +165,9 @@ TEST(ProblemRun, OwnProblemRefusalsCarryTheFieldReasonAndPosition) {
     int position;
   } cases[] = {
       {[](ParamTexts& t, const std::string&) { t.kernel = "1/((x-s)^2*100+1"; t.exact = "s"; },
-       "kernel", "--kernel: at 17: ')' expected", "позиция 17: ожидалась ')'", 17},
+       "kernel", "--kernel: позиция 17: ожидалась ')'", "позиция 17: ожидалась ')'", 17},
       {[](ParamTexts& t, const std::string&) { t.kernel = "x*s"; t.exact = "s*sinn(s)"; },
-       "solution", "--solution: at 3: unknown name 'sinn'", "позиция 3: неизвестное имя 'sinn'", 3},
+       "solution", "--solution: позиция 3: неизвестное имя 'sinn'", "позиция 3: неизвестное имя 'sinn'", 3},
       {[](ParamTexts& t, const std::string& d) { t.matrix = d + "/A.txt"; t.rhsFile = d + "/bad.txt"; },
        "rhs-file", "--rhs-file: Файл правой части \"", "Файл правой части \"", 0},
       {[](ParamTexts& t, const std::string& d) {

@@ -5,6 +5,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/own_problems.h"
 #include "run/problems.h"
 #include "study/study_text.h"
@@ -17,24 +18,21 @@ namespace {
 // or write past the matrix (m below n).
 void CheckUsable(const ProblemVars& p) {
   if (p.N < 2)
-    throw CalcError("Число точек дискретизации интеграла n=" + IntToStr(p.N) +
-                    ": нужно не меньше 2",
+    throw CalcError(Say("Число точек дискретизации интеграла n=%1: нужно не меньше 2", IntToStr(p.N)),
                     "n");
   if (p.M < 2)
-    throw CalcError("Число точек дискретизации правой части m=" + IntToStr(p.M) +
-                    ": нужно не меньше 2",
+    throw CalcError(Say("Число точек дискретизации правой части m=%1: нужно не меньше 2", IntToStr(p.M)),
                     "m");
   if (p.M < p.N)
-    throw CalcError("Число точек дискретизации правой части m=" + IntToStr(p.M) +
-                    " меньше числа точек дискретизации интеграла n=" + IntToStr(p.N) +
-                    ": нужно m >= n",
+    throw CalcError(Say("Число точек дискретизации правой части m=%1 меньше числа точек "
+                        "дискретизации интеграла n=%2: нужно m >= n",
+                        IntToStr(p.M), IntToStr(p.N)),
                     "m");
   if (p.a == p.b)
-    throw CalcError("Нижний (a) и верхний (b) пределы интегрирования совпадают: "
-                    "нужно a ≠ b",
+    throw CalcError(Say("Нижний (a) и верхний (b) пределы интегрирования совпадают: нужно a ≠ b"),
                     "b");
   if (p.c == p.d)
-    throw CalcError("Левая (c) и правая (d) границы совпадают: нужно c ≠ d", "d");
+    throw CalcError(Say("Левая (c) и правая (d) границы совпадают: нужно c ≠ d"), "d");
 }
 
 // The sweep's number of points: blanks, then decimal digits only (a value
@@ -56,7 +54,7 @@ bool ReadPoints(const std::string& text, long long& points) {
 // A well-formed real of the range, or a refusal naming the option.
 long double ReadRangeEnd(const std::string& text, long double fallback, const char* option) {
   if (text.empty()) return fallback;
-  if (!IsRealText(text)) throw CalcError(std::string(option) + ": '" + text + "' is not a number");
+  if (!IsRealText(text)) throw CalcError(std::string(option) + ": " + Say("«%1» — не число", text));
   return STRTOREAL(text);
 }
 
@@ -72,12 +70,11 @@ void ReadStudyTexts(const ParamTexts& t, CalcRequest& r) {
   }
   if (t.operatorNoise == "1") {
     if (!noise.rhs)
-      throw CalcError(std::string(kOperatorNoiseOption) + ": the noise of the operator needs " +
-                      kNoiseSeedOption);
+      throw CalcError(std::string(kOperatorNoiseOption) + ": " +
+                      Say("шум в операторе задаётся вместе с шумом в правой части"));
     noise.op = true;
   } else if (!t.operatorNoise.empty() && t.operatorNoise != "0") {
-    throw CalcError(std::string(kOperatorNoiseOption) + ": wants 0 or 1, not '" +
-                    t.operatorNoise + "'");
+    throw CalcError(std::string(kOperatorNoiseOption) + ": " + Say("нужно 0 или 1, а не «%1»", t.operatorNoise));
   }
   {
     const std::string message = CheckNoiseLevels(noise.rhs, r.params.DL, noise.op, r.params.H);
@@ -97,8 +94,7 @@ void ReadStudyTexts(const ParamTexts& t, CalcRequest& r) {
     range.to = range.from * 10.0L;
   long long points = range.points;
   if (!t.studyPoints.empty() && !ReadPoints(t.studyPoints, points))
-    throw CalcError(std::string(kStudyPointsOption) + ": '" + t.studyPoints +
-                    "' is not a whole number");
+    throw CalcError(std::string(kStudyPointsOption) + ": " + Say("«%1» — не целое число", t.studyPoints));
   const std::string message = CheckStudyRange(range.from, range.to, points);
   if (!message.empty()) throw CalcError(message);
   range.points = static_cast<int>(points);
@@ -125,7 +121,7 @@ void ApplyParams(const RequestParams& q, ProblemVars& v) {
 }
 
 PreparedProblem PrepareRequest(const CalcRequest& request, ProblemVars& p) {
-  if (request.kind == nullptr) throw CalcError("--problem: задача не выбрана");
+  if (request.kind == nullptr) throw CalcError(Say("--problem: задача не выбрана"));
   const ProblemKind& kind = *request.kind;
   PreparedProblem problem = kind.prepare(kind, request, p);
   CheckUsable(p);
@@ -140,8 +136,8 @@ PreparedProblem PrepareRequest(const CalcRequest& request, ProblemVars& p) {
 
 void CheckRequestStudy(const CalcRequest& r) {
   if (r.noise.op && !r.noise.rhs)
-    throw CalcError(std::string(kOperatorNoiseOption) + ": the noise of the operator needs " +
-                    kNoiseSeedOption);
+    throw CalcError(std::string(kOperatorNoiseOption) + ": " +
+                    Say("шум в операторе задаётся вместе с шумом в правой части"));
   std::string message = CheckNoiseLevels(r.noise.rhs, r.params.DL, r.noise.op, r.params.H);
   if (!message.empty()) throw CalcError(message);
   const SweepRange& range = r.study.options.range;

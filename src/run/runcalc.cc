@@ -6,6 +6,7 @@
 #include "problem/convert.h"
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
+#include "problem/messages.h"
 #include "run/problems.h"
 #include "problem/progress.h"
 #include "run/report.h"
@@ -21,8 +22,8 @@ std::string R(int width, int decimals, long double x) { return REALTOSTR(width, 
 }  // namespace
 
 std::string GaussSkippedLine(int N, int M) {
-  return "Решение методом Гаусса не строится: оно требует m = n, а здесь m=" + IntToStr(M) +
-         ", n=" + IntToStr(N);
+  return Say("Решение методом Гаусса не строится: оно требует m = n, а здесь m=%1, n=%2",
+             IntToStr(M), IntToStr(N));
 }
 
 void RUNCALC(const CalcRequest& request, const PreparedProblem& problem, CalcState& state,
@@ -70,60 +71,60 @@ void RUNCALC(const CalcRequest& request, const PreparedProblem& problem, CalcSta
 
   // Header and the parameters as typed.
   REPORT(r, " ");
-  REPORT(r, "     Отчет программы \"Tavol\", выполняющей регуляризацию");
-  REPORT(r, "интегральных уравнений Фредгольма первого рода  методом");
-  REPORT(r, "решения уравнения Эйлера.");
+  REPORT(r, Say("     Отчет программы \"Tavol\", выполняющей регуляризацию"));
+  REPORT(r, Say("интегральных уравнений Фредгольма первого рода  методом"));
+  REPORT(r, Say("решения уравнения Эйлера."));
   REPORT(r, " ");
   for (const std::string& line : problem.reportLines) REPORT(r, line);
   REPORT(r, "");
-  REPORT(r, "Начальные параметры:");
+  REPORT(r, Say("Начальные параметры:"));
   if (kind.uses.limits) {
-    REPORT(r, " Нижний  предел интегрирования:          a=" + texts.a);
-    REPORT(r, " Верхний предел интегрирования:          b=" + texts.b);
-    REPORT(r, " Левая  граница:                         c=" + texts.c);
-    REPORT(r, " Правая граница:                         d=" + texts.d);
+    REPORT(r, Say(" Нижний  предел интегрирования:          a=") + texts.a);
+    REPORT(r, Say(" Верхний предел интегрирования:          b=") + texts.b);
+    REPORT(r, Say(" Левая  граница:                         c=") + texts.c);
+    REPORT(r, Say(" Правая граница:                         d=") + texts.d);
   } else {
-    REPORT(r, " Узлы s (середины отрезков):   от " + R(0, 6, v.a) + " до " + R(0, 6, v.b) +
-                  ", шаг " + R(0, 6, v.HS));
-    REPORT(r, " Узлы x (середины отрезков):   от " + R(0, 6, v.c) + " до " + R(0, 6, v.d) +
-                  ", шаг " + R(0, 6, v.HX));
+    REPORT(r, Say(" Узлы s (середины отрезков):   от %1 до %2, шаг %3", R(0, 6, v.a),
+                  R(0, 6, v.b), R(0, 6, v.HS)));
+    REPORT(r, Say(" Узлы x (середины отрезков):   от %1 до %2, шаг %3", R(0, 6, v.c),
+                  R(0, 6, v.d), R(0, 6, v.HX)));
   }
-  REPORT(r, " Число точек дискретизации интеграла:    n=" +
+  REPORT(r, Say(" Число точек дискретизации интеграла:    n=") +
                 (kind.uses.sizes ? texts.n : IntToStr(v.N)));
-  REPORT(r, " Число точек дискретизации правой части: m=" +
+  REPORT(r, Say(" Число точек дискретизации правой части: m=") +
                 (kind.uses.sizes && !kind.uses.mFollowsN ? texts.m : IntToStr(v.M)));
-  REPORT(r, " Погрешность задания правой части:      de=" + texts.de);
-  REPORT(r, " Погрешность задания оператора:          h=" + texts.h);
-  REPORT(r, " Нач. знач. параметра регуляризации:    al=" + texts.al);
-  REPORT(r, " Максимум итераций в методе хорд:     Imax=" + texts.imax);
-  REPORT(r, " Режим поиска:                          C1=" + texts.c1);
+  REPORT(r, Say(" Погрешность задания правой части:      de=") + texts.de);
+  REPORT(r, Say(" Погрешность задания оператора:          h=") + texts.h);
+  REPORT(r, Say(" Нач. знач. параметра регуляризации:    al=") + texts.al);
+  REPORT(r, Say(" Максимум итераций в методе хорд:     Imax=") + texts.imax);
+  REPORT(r, Say(" Режим поиска:                          C1=") + texts.c1);
   if (state.noise) REPORT(r, NoiseLine(*state.noise));
   REPORT(r, std::string(76, '=') + "v");
   REPORT(r, " ");
-  REPORT(r, "Правая часть, соответствующая точному решению - U0 [1..M]    (A * Z0 = U0 ) :");
+  REPORT(r, Say("Правая часть, соответствующая точному решению - U0 [1..M]    (A * Z0 = U0 ) :"));
   ReportValues(r, v.U0, v.M);
 
   // Modes and error levels, with the values before the solve.
   REPORT(r, " ");
-  REPORT(r, "Начальные параметры:");
+  REPORT(r, Say("Начальные параметры:"));
   if (v.C1 > 1.0L) {
     const long double EPS = (v.C1 - 1.0L) * v.DL;
     FpCheck();
     REPORT(r, "  C1   =" + R(12, 9, v.C1) + " > 1.0");
     REPORT(r, " ");
-    REPORT(r, "       / Работает режим подбора параметра регуляризации");
-    REPORT(r, "       в соответствии с принципом обобщенной невязки.");
-    REPORT(r, "       Точность решения уравнения невязки :");
+    REPORT(r, Say("       / Работает режим подбора параметра регуляризации"));
+    REPORT(r, Say("       в соответствии с принципом обобщенной невязки."));
+    REPORT(r, Say("       Точность решения уравнения невязки :"));
     REPORT(r, "       EPS = (C1-1.) * DL = " + R(20, 15, EPS));
     REPORT(r, " ");
     REPORT(r, "  ALFA =" + R(12, 9, v.ALFA) +
-                  " - начальное приближение для корня уравнения невязки");
+                  Say(" - начальное приближение для корня уравнения невязки"));
     REPORT(r, " ");
   } else {
     REPORT(r, "  C1   =" + R(12, 9, v.C1) + " <= 1.0");
-    REPORT(r, "       / Работает режим поиска экстремали сглаживающего");
-    REPORT(r, "       функционала при фиксированном значении парамет-");
-    REPORT(r, "       ра регуляризации :");
+    REPORT(r, Say("       / Работает режим поиска экстремали сглаживающего"));
+    REPORT(r, Say("       функционала при фиксированном значении парамет-"));
+    REPORT(r, Say("       ра регуляризации :"));
     REPORT(r, " ");
     REPORT(r, "  ALFA =" + R(12, 9, v.ALFA));
     REPORT(r, " ");
@@ -131,25 +132,25 @@ void RUNCALC(const CalcRequest& request, const PreparedProblem& problem, CalcSta
   if (v.C2 >= 1.0L) {
     REPORT(r, "  C2   =" + R(12, 9, v.C2) + " >= 1.0");
     REPORT(r, " ");
-    REPORT(r, "       / Программа AUMINM ищет минимум функции");
+    REPORT(r, Say("       / Программа AUMINM ищет минимум функции"));
     REPORT(r, "         || A * Z(ALFA) - U || + H * || Z(ALFA) ||");
-    REPORT(r, "        с точностью:  EPSF =" + R(20, 15, v.EPSF));
+    REPORT(r, Say("        с точностью:  EPSF =") + R(20, 15, v.EPSF));
     REPORT(r, " ");
     REPORT(r, "  ALP  =" + R(12, 9, v.ALP) +
-                  " - начальное приближение ALFA для программы AUMINM");
+                  Say(" - начальное приближение ALFA для программы AUMINM"));
     REPORT(r, " ");
   }
-  REPORT(r, "  H    =" + R(20, 15, v.H) + " - погрешность задания оператора A");
-  REPORT(r, "  DL   =" + R(20, 15, v.DL) + " - погрешность задания правой части");
+  REPORT(r, "  H    =" + R(20, 15, v.H) + Say(" - погрешность задания оператора A"));
+  REPORT(r, "  DL   =" + R(20, 15, v.DL) + Say(" - погрешность задания правой части"));
   REPORT(r, " ");
   if (problem.hasExact) {
-    REPORT(r, "Точное решение - Z0 [1..N]    ( A * Z0 = U0 ) :");
+    REPORT(r, Say("Точное решение - Z0 [1..N]    ( A * Z0 = U0 ) :"));
     ReportValues(r, v.Z0, v.N);
   } else {
-    REPORT(r, "Точное решение не задано.");
+    REPORT(r, Say("Точное решение не задано."));
   }
   REPORT(r, " ");
-  REPORT(r, "Приближенное решение - Z [1..N]  ( A * Z ~ U0 ) :");
+  REPORT(r, Say("Приближенное решение - Z [1..N]  ( A * Z ~ U0 ) :"));
 
   // REGSOL solves with the run's matrix (A + E with operator noise).
   const RegsolProblem solved{.U = ConstRealSpan(U, v.M), .A = A, .HS = v.HS, .HX = v.HX,
@@ -184,7 +185,7 @@ void RUNCALC(const CalcRequest& request, const PreparedProblem& problem, CalcSta
   zblock.Finish();
 
   REPORT(r, " ");
-  REPORT(r, "Правая часть, соответствующая приближенному решению - U [1..M]  ( A * Z = U )");
+  REPORT(r, Say("Правая часть, соответствующая приближенному решению - U [1..M]  ( A * Z = U )"));
   MATVEC(A, v.Z, v.U, v.N, v.M);
   FpCheck();
   state.uReady = true;
@@ -192,14 +193,14 @@ void RUNCALC(const CalcRequest& request, const PreparedProblem& problem, CalcSta
 
   // The results of the solve.
   REPORT(r, " ");
-  REPORT(r, "Код завершения                          IERR =   " + IntToStr(v.IERR));
-  REPORT(r, "Невязка     AN2 = || A * Z - U0 || @  (в L2) =" + R(20, 15, v.AN2));
-  REPORT(r, "Параметр регуляризации                  ALFA =" + R(20, 15, v.ALFA));
+  REPORT(r, Say("Код завершения                          IERR =   ") + IntToStr(v.IERR));
+  REPORT(r, Say("Невязка     AN2 = || A * Z - U0 || @  (в L2) =") + R(20, 15, v.AN2));
+  REPORT(r, Say("Параметр регуляризации                  ALFA =") + R(20, 15, v.ALFA));
   if (v.C2 >= 1.0L) {
     REPORT(r, " ");
-    REPORT(r, "Значение минимума функционала");
+    REPORT(r, Say("Значение минимума функционала"));
     REPORT(r, "|| A * Z(ALFA) - U || + H * || Z(ALFA) || : AMU  =" + R(20, 15, v.AMU));
-    REPORT(r, "достигается при значении                    ALP  =" + R(20, 15, v.ALP));
+    REPORT(r, Say("достигается при значении                    ALP  =") + R(20, 15, v.ALP));
   }
 
   Checkpoint(CalcPhase::kDataWrite);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "problem/messages.h"
 #include "solver/regsol.h"
 
 namespace solva {
@@ -12,25 +13,25 @@ namespace solva {
 inline std::string IerrText(int ierr) {
   switch (ierr) {
     case kIerrOk:
-      return "IERR = 0: решение найдено (ALFA задан или подобран по принципу невязки).";
+      return Say("IERR = 0: решение найдено (ALFA задан или подобран по принципу невязки).");
     case kIerrBracketOk:
-      return "IERR = 1: ALFA найден по принципу невязки на этапе сужения интервала.";
+      return Say("IERR = 1: ALFA найден по принципу невязки на этапе сужения интервала.");
     case kIerrShortWork:
-      return "IERR = 64: рабочего массива недостаточно.";
+      return Say("IERR = 64: рабочего массива недостаточно.");
     case kIerrDoubling:
-      return "IERR = 65: ALFA удваивался Imax раз, а невязка осталась меньше нужной.";
+      return Say("IERR = 65: ALFA удваивался Imax раз, а невязка осталась меньше нужной.");
     case kIerrSecant:
-      return "IERR = 66: метод хорд исчерпал Imax итераций, точность не достигнута.";
+      return Say("IERR = 66: метод хорд исчерпал Imax итераций, точность не достигнута.");
     case kIerrBracket:
-      return "IERR = 67: Imax итераций на этапе сужения интервала, точность не достигнута.";
+      return Say("IERR = 67: Imax итераций на этапе сужения интервала, точность не достигнута.");
     case kIerrZeroAlfa:
-      return "IERR = 68: ALFA стал равен нулю при C1 > 1.";
+      return Say("IERR = 68: ALFA стал равен нулю при C1 > 1.");
     case kIerrNoBracket:
-      return "IERR = 69: поиск минимума (AUMINM) не нашёл интервала с минимумом.";
+      return Say("IERR = 69: поиск минимума (AUMINM) не нашёл интервала с минимумом.");
     case kIerrGoldenLimit:
-      return "IERR = 70: поиск минимума (AUMINM) исчерпал Imax итераций золотого сечения.";
+      return Say("IERR = 70: поиск минимума (AUMINM) исчерпал Imax итераций золотого сечения.");
     case kIerrMLessN:
-      return "IERR = 71: m меньше n, решение не строилось.";
+      return Say("IERR = 71: m меньше n, решение не строилось.");
     default:
       return "IERR = " + std::to_string(ierr) + ".";
   }

@@ -6,6 +6,8 @@
 
 #include "problem/c_format.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
+#include "study/registry.h"
 #include "study/study_text.h"
 
 namespace solva {
@@ -86,7 +88,7 @@ std::string MethodCsvPath(const std::string& studyCsv, Method method) {
 std::vector<std::string> MethodsTable(const std::vector<MethodResult>& methods) {
   FpFlagsKeeper keep;
   std::vector<std::string> lines;
-  lines.push_back("Методы и правила выбора параметра");
+  lines.push_back(Say("Методы и правила выбора параметра"));
   // The least error of each method and of all, the optimal rule left out.
   const auto counts = [](const MethodRuleResult& r) {
     return r.defined && r.point.hasError && r.rule != MethodRule::kOptimal;
@@ -100,13 +102,15 @@ std::vector<std::string> MethodsTable(const std::vector<MethodResult>& methods) 
     }
     if (best[m] >= 0.0L && (overall < 0.0L || best[m] < overall)) overall = best[m];
   }
+  const bool english = CurrentLanguage() == Language::kEnglish;
   for (int block = 0; block < 2; ++block) {
     lines.push_back(" ");
-    std::string head = PadRight(block == 0 ? "Параметр" : "Относительная ошибка", kNameWidth);
+    std::string head = PadRight(block == 0 ? Say("Параметр") : Say("Относительная ошибка"), kNameWidth);
     for (const MethodResult& m : methods) head += PadLeft(std::string(MethodKey(m.method)) + "  ", kCellWidth);
     lines.push_back(head);
     for (int i = 0; i < kMethodRuleCount; ++i) {
-      std::string line = PadRight(MethodRuleName(static_cast<MethodRule>(i)), kNameWidth);
+      std::string line = PadRight(english ? InfoOf(static_cast<MethodRule>(i)).nameEn : MethodRuleName(static_cast<MethodRule>(i)),
+                                  kNameWidth);
       for (std::size_t m = 0; m < methods.size(); ++m) {
         const MethodRuleResult& r = methods[m].rules[static_cast<std::size_t>(i)];
         std::string cell = "-  ";
@@ -133,7 +137,7 @@ std::vector<std::string> MethodsTable(const std::vector<MethodResult>& methods) 
     }
   }
   lines.push_back(" ");
-  lines.push_back("* наименьшая ошибка метода, ** наименьшая из всех (без оптимального правила)");
+  lines.push_back(Say("* наименьшая ошибка метода, ** наименьшая из всех (без оптимального правила)"));
   return lines;
 }
 

@@ -7,6 +7,8 @@
 #include "problem/c_format.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
+#include "study/registry.h"
 #include "study/alfa_curve.h"
 #include "study/noise.h"
 
@@ -74,24 +76,26 @@ std::vector<std::string> RuleTable(const std::vector<RuleResult>& rules, const S
                                    long double tolerance) {
   FpFlagsKeeper keep;
   std::vector<std::string> lines;
-  lines.push_back("Выбор параметра регуляризации: ALFA от" + Sci(range.from) + " до" +
-                  Sci(range.to) + ", точек " + IntToStr(range.points) + ",");
-  lines.push_back("точность log10 ALFA" + Sci(tolerance));
-  lines.push_back(PadRight("Правило", kNameWidth) + PadLeft("ALFA", kNumberWidth) +
-                  PadLeft("Невязка", kNumberWidth) + PadLeft("Ошибка", kNumberWidth));
+  lines.push_back(Say("Выбор параметра регуляризации: ALFA от%1 до%2, точек %3,", Sci(range.from),
+                      Sci(range.to), IntToStr(range.points)));
+  lines.push_back(Say("точность log10 ALFA") + Sci(tolerance));
+  lines.push_back(PadRight(Say("Правило"), kNameWidth) + PadLeft("ALFA", kNumberWidth) +
+                  PadLeft(Say("Невязка"), kNumberWidth) + PadLeft(Say("Ошибка"), kNumberWidth));
+  const bool english = CurrentLanguage() == Language::kEnglish;
   for (const RuleResult& r : rules) {
-    std::string line = PadRight(RuleName(r.rule), kNameWidth) + Sci(r.point.alpha) +
+    const RuleInfo& info = InfoOf(MethodRuleOf(r.rule));
+    std::string line = PadRight(english ? info.nameEn : info.nameRu, kNameWidth) + Sci(r.point.alpha) +
                        Sci(r.point.residual) +
                        (r.point.hasError ? Sci(r.point.error) : PadLeft("-", kNumberWidth));
     switch (r.status) {
       case RuleStatus::kRunValue:
-        line += "  ALFA из расчёта";
+        line += Say("  ALFA из расчёта");
         break;
       case RuleStatus::kLowerEnd:
-        line += "  на нижней границе";
+        line += Say("  на нижней границе");
         break;
       case RuleStatus::kUpperEnd:
-        line += "  на верхней границе";
+        line += Say("  на верхней границе");
         break;
       case RuleStatus::kSolved:
         break;
@@ -103,15 +107,15 @@ std::vector<std::string> RuleTable(const std::vector<RuleResult>& rules, const S
 
 std::string NoiseLine(const NoiseReport& report) {
   FpFlagsKeeper keep;
-  std::string line = "Шум: seed=" + std::to_string(report.seed);
+  std::string line = Say("Шум: seed=%1", std::to_string(report.seed));
   if (report.rhs) line += ", ||e|| =" + Sci(report.rhsRealized);
   if (report.op) line += ", ||E|| =" + Sci(report.opNorm);
   return line;
 }
 
 std::string ParseNoiseSeed(std::string_view text, std::uint64_t& seed) {
-  const std::string bad = std::string(kNoiseSeedOption) + ": '" + std::string(text) +
-                          "' is not a whole number from 0 to 18446744073709551615";
+  const std::string bad = std::string(kNoiseSeedOption) + ": " +
+                          Say("«%1» — не целое число от 0 до %2", text, "18446744073709551615");
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i == text.size()) return bad;
@@ -130,24 +134,25 @@ std::string ParseNoiseSeed(std::string_view text, std::uint64_t& seed) {
 std::string CheckStudyRange(long double from, long double to, long long points) {
   FpFlagsKeeper keep;
   if (!std::isfinite(from) || !(from > 0.0L)) {
-    return std::string(kStudyFromOption) + ": ALFA must be a finite number above 0, not " +
-           Short(from);
+    return std::string(kStudyFromOption) + ": " +
+           Say("ALFA должно быть конечным числом больше 0, а не %1", Short(from));
   }
   if (!std::isfinite(to) || !(to > 0.0L)) {
-    return std::string(kStudyToOption) + ": ALFA must be a finite number above 0, not " +
-           Short(to);
+    return std::string(kStudyToOption) + ": " +
+           Say("ALFA должно быть конечным числом больше 0, а не %1", Short(to));
   }
   if (!(to > from)) {
-    return std::string(kStudyToOption) + ": the range is empty or reversed: " + Short(to) +
-           " must exceed " + kStudyFromOption + " " + Short(from);
+    return std::string(kStudyToOption) + ": " +
+           Say("пустой или обратный диапазон: «до» (%1) должно быть больше «от» (%2)", Short(to),
+               Short(from));
   }
   if (points < 2) {
-    return std::string(kStudyPointsOption) + ": the sweep needs at least 2 points, not " +
-           std::to_string(points);
+    return std::string(kStudyPointsOption) + ": " +
+           Say("нужно не меньше 2 точек, а не %1", std::to_string(points));
   }
   if (points > kMaxStudyPoints) {
-    return std::string(kStudyPointsOption) + ": the sweep takes at most " +
-           std::to_string(kMaxStudyPoints) + " points, not " + std::to_string(points);
+    return std::string(kStudyPointsOption) + ": " +
+           Say("не больше %1 точек, а не %2", std::to_string(kMaxStudyPoints), std::to_string(points));
   }
   return "";
 }
@@ -155,12 +160,14 @@ std::string CheckStudyRange(long double from, long double to, long long points) 
 std::string CheckNoiseLevels(bool rhsNoise, long double DL, bool operatorNoise, long double H) {
   FpFlagsKeeper keep;
   if (rhsNoise && (!std::isfinite(DL) || !(DL > 0.0L))) {
-    return std::string(kNoiseSeedOption) +
-           ": the noise of the right-hand side needs an error level DL above 0, not " + Short(DL);
+    return std::string(kNoiseSeedOption) + ": " +
+           Say("шуму правой части нужна погрешность de больше 0 (на странице параметров), а не %1",
+               Short(DL));
   }
   if (operatorNoise && (!std::isfinite(H) || !(H > 0.0L))) {
-    return std::string(kOperatorNoiseOption) +
-           ": the noise of the operator needs an error level H above 0, not " + Short(H);
+    return std::string(kOperatorNoiseOption) + ": " +
+           Say("шуму оператора нужна погрешность h больше 0 (на странице параметров), а не %1",
+               Short(H));
   }
   return "";
 }

@@ -12,6 +12,7 @@
 
 #include "gtest/gtest.h"
 #include "testing/comma_locale.h"
+#include "testing/scoped_language.h"
 #include "testing/scoped_temp_dir.h"
 #include "problem/convert.h"
 #include "study/alfa_curve.h"
@@ -153,6 +154,8 @@ TEST(ParseNoiseSeedTest, TakesEverySixtyFourBitValueAndNothingElse) {
     EXPECT_EQ(ParseNoiseSeed(g.text, seed), "") << g.text;
     EXPECT_EQ(seed, g.value) << g.text;
   }
+  // The refusals' English wording; the Russian one is the catalogue's.
+  const ScopedLanguage english(Language::kEnglish);
   for (const char* bad : {"", "   ", "18446744073709551616", "99999999999999999999999", "-1",
                           "+1", "1.0", "1e3", "12a", "7 ", "0x10"}) {
     std::uint64_t seed = 99;
@@ -170,6 +173,7 @@ struct RangeCase {
 };
 
 TEST(CheckStudyRangeTest, NamesTheOptionThatIsWrong) {
+  const ScopedLanguage english(Language::kEnglish);
   const RangeCase cases[] = {
       {1e-14L, 1.0L, 141, ""},
       {1e-3L, 1e-2L, 2, ""},
@@ -193,6 +197,7 @@ TEST(CheckStudyRangeTest, NamesTheOptionThatIsWrong) {
 }
 
 TEST(CheckNoiseLevelsTest, NoiseNeedsAPositiveLevel) {
+  const ScopedLanguage english(Language::kEnglish);
   EXPECT_EQ(CheckNoiseLevels(true, 1e-8L, true, 1e-10L), "");
   EXPECT_EQ(CheckNoiseLevels(false, 0.0L, false, 0.0L), "");
   EXPECT_EQ(CheckNoiseLevels(true, 0.0L, false, 0.0L),

@@ -45,7 +45,7 @@ from typing import Any, Callable, Iterable, Optional
 from . import _solva
 
 __all__ = ["calculate", "study", "solve", "noise_study", "problem", "Problem", "from_arrays", "ArrayData",
-           "problems", "methods", "rules", "defaults", "as_float64"]
+           "problems", "methods", "rules", "defaults", "as_float64", "set_language", "language"]
 
 # The keywords a ``from_arrays`` data set fills in itself.
 _DATA_KEYWORDS = ("problem", "matrix", "rhs_file", "exact_file")
@@ -393,6 +393,19 @@ def rules() -> list[dict]:
 def defaults() -> dict:
     """Every parameter keyword with its default text (``z0`` its number)."""
     return _solva.defaults()
+
+
+def set_language(code: str) -> None:
+    """The language of the core's messages (the text of a ``ValueError``),
+    of the report and of the tables from now on: ``"ru"`` (the default) or
+    ``"en"``; anything else raises ``ValueError``. The numbers, the data file
+    dat.dat and every key of the results are the same in both."""
+    _solva.set_language(code)
+
+
+def language() -> str:
+    """The language of the messages and the report: ``"ru"`` or ``"en"``."""
+    return _solva.language()
 
 
 def as_float64(value: Any) -> Any:

@@ -739,3 +739,34 @@ def test_noise_study_refusals(keywords, error, start):
     with pytest.raises(error) as raised:
         solva.noise_study(None, n=10, m=10, **keywords)
     assert str(raised.value).startswith(start), str(raised.value)
+
+
+CYRILLIC = re.compile("[\u0400-\u04ff]")
+
+
+def test_language_switches_messages_and_report_and_back():
+    assert solva.language() == "ru"
+    try:
+        solva.set_language("en")
+        assert solva.language() == "en"
+        with pytest.raises(ValueError) as raised:
+            solva.calculate(n=1)
+        assert str(raised.value) == "Points discretizing the integral n=1: at least 2 are needed"
+        english = solva.calculate(n=12, m=12)
+        text = "\n".join(english["report"])
+        assert "Approximate solution - Z [1..N]" in text
+        assert not CYRILLIC.search(text), text
+    finally:
+        solva.set_language("ru")
+    assert solva.language() == "ru"
+    with pytest.raises(ValueError) as raised:
+        solva.calculate(n=1)
+    assert str(raised.value) == "Число точек дискретизации интеграла n=1: нужно не меньше 2"
+    russian = solva.calculate(n=12, m=12)
+    assert "Приближенное решение - Z [1..N]  ( A * Z ~ U0 ) :" in russian["report"]
+    # The same lines with the same numbers, only the words differ.
+    assert len(russian["report"]) == len(english["report"])
+    assert np.array_equal(russian["Z"], english["Z"])
+    with pytest.raises(ValueError):
+        solva.set_language("de")
+    assert solva.language() == "ru"
