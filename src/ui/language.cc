@@ -32,7 +32,6 @@ std::optional<Language> LanguageFromCode(const std::string& code) {
   return std::nullopt;
 }
 
-const char* LanguageCode(Language language) { return language == Language::kEnglish ? "en" : "ru"; }
 
 const char* LanguageName(Language language) {
   return language == Language::kEnglish ? "English" : "Русский";
@@ -76,17 +75,8 @@ Language ChooseLanguage(const std::optional<Language>& fromCommandLine) {
   return RememberedLanguage().value_or(Language::kRussian);
 }
 
-namespace {
-Language& Current() {
-  static Language current = Language::kRussian;
-  return current;
-}
-}  // namespace
-
-Language CurrentLanguage() { return Current(); }
-
 void RemoveTranslators() {
-  Current() = Language::kRussian;
+  SetLanguage(Language::kRussian);
   auto& translators = Installed();
   for (auto it = translators.rbegin(); it != translators.rend(); ++it)
     QCoreApplication::removeTranslator(it->get());
@@ -106,7 +96,7 @@ bool InstallTranslators(Language language) {
   if (!own->load(QStringLiteral(":/i18n/solva_") + code + QStringLiteral(".qm"))) return false;
   QCoreApplication::installTranslator(own.get());
   Installed().push_back(std::move(own));
-  Current() = language;
+  SetLanguage(language);
   return true;
 }
 

@@ -8,13 +8,12 @@
 #include <optional>
 #include <string>
 
-namespace solva {
+#include "problem/messages.h"
 
-enum class Language { kRussian, kEnglish };
+namespace solva {
 
 // "ru" and "en"; anything else is no language.
 std::optional<Language> LanguageFromCode(const std::string& code);
-const char* LanguageCode(Language language);
 // The language's own name, for a menu: "Русский", "English".
 const char* LanguageName(Language language);
 
@@ -52,12 +51,12 @@ Language ChooseLanguage(const std::optional<Language>& fromCommandLine);
 // translations folder) and, for English, the window's translation.
 // Translators installed by an earlier call are removed first, so with the
 // same call the language can be switched (before the windows are built).
+// The core's texts (messages, the report, the tables) follow: the core's
+// CurrentLanguage() is English only when the window's translation was
+// installed, so the window never mixes the two.
 // Returns false when the window's translation could not be loaded (the
 // texts then stay Russian); a missing Qt translation is not an error.
 bool InstallTranslators(Language language);
-// The language of the window's texts as InstallTranslators left them:
-// English only when the window's translation was installed.
-Language CurrentLanguage();
 // Removes the translators InstallTranslators installed: the texts of the
 // sources (Russian) again.
 void RemoveTranslators();
