@@ -426,7 +426,7 @@ QChart* MakeLCurveChart(const MethodResult& method) {
                    painter.setPen(pen);
                    painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
                  },
-                 MethodCurveName(method.method), QString()});
+                 MethodCurveName(method.method), StudyChartsText::tr("кривая")});
   for (const MethodRuleResult& r : method.rules) {
     if (!r.defined) continue;
     QScatterSeries* mark = MethodRuleMarker(method.method, r, MethodResidualOf(r.point), MethodNormOf(r.point));
