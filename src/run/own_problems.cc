@@ -209,10 +209,10 @@ OwnData ReadOwnData(const ParamTexts& t) {
   return data;
 }
 
-void AddOwnProblemKinds(std::vector<ProblemKind>& table) {
+void AddOwnProblemKinds(std::vector<ProblemKind>& table, Language language) {
   table.push_back(ProblemKind{
       .name = "formula",
-      .title = "Своё ядро и точное решение (или правая часть) формулами",
+      .title = SayIn(language, "Своё ядро и точное решение (или правая часть) формулами"),
       .formula = "--kernel K(x, s) with --solution z(s) or --rhs u(x); trapezoid rule on a..d",
       .solutions = {},
       .sizeRule = "m >= n",
@@ -220,10 +220,10 @@ void AddOwnProblemKinds(std::vector<ProblemKind>& table) {
       .prepare = PrepareFormula});
   table.push_back(ProblemKind{
       .name = "data",
-      .title = "Свои данные: матрица, правая часть, точное решение из файлов",
+      .title = SayIn(language, "Свои данные: матрица, правая часть, точное решение из файлов"),
       .formula = "--matrix A (M x N) --rhs-file U (M) [--exact-file Z (N)]; steps from a..d",
       .solutions = {},
-      .sizeRule = "M >= N (the sizes of the files)",
+      .sizeRule = SayFromEnglishIn(language, "M >= N (the sizes of the files)"),
       .uses = {.limits = true, .files = true},
       .prepare = PrepareData});
 }

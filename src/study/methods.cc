@@ -11,6 +11,7 @@
 
 #include "problem/exactpair.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/kernels.h"
 #include "parallel/parallel.h"
 #include "solver/bidiag.h"
@@ -48,7 +49,17 @@ bool ParseMethods(std::string_view list, std::vector<Method>& methods, std::stri
   return true;
 }
 
-const char* MethodRuleName(MethodRule rule) { return InfoOf(rule).nameRu; }
+const char* MethodRuleName(MethodRule rule) {
+  return CurrentLanguage() == Language::kEnglish ? InfoOf(rule).nameEn : InfoOf(rule).nameRu;
+}
+
+const char* MethodName(Method method) {
+  return CurrentLanguage() == Language::kEnglish ? InfoOf(method).nameEn : InfoOf(method).nameRu;
+}
+
+const char* MethodParameterTitle(Method method) {
+  return CurrentLanguage() == Language::kEnglish ? InfoOf(method).parameterEn : InfoOf(method).parameterRu;
+}
 
 const char* MethodRuleKey(MethodRule rule) { return InfoOf(rule).key; }
 
