@@ -160,7 +160,7 @@ bool ReadBatchFile(const std::string& path, std::vector<std::pair<long long, Bat
   lines.clear();
   std::string text;
   if (!ReadWholeFile(path, text)) {
-    error = "cannot read the batch file \"" + path + "\": " + std::strerror(errno);
+    error = Say("не удалось прочитать файл заданий \"%1\": %2", path, std::strerror(errno));
     return false;
   }
   long long number = 0;
@@ -182,20 +182,21 @@ bool ReadBatchFile(const std::string& path, std::vector<std::pair<long long, Bat
     }
     for (const auto& [name, value] : options) {
       if (!IsRunOption(name)) {
-        error = where + "unknown option \"" + name + "\"";
+        error = where + Say("неизвестный параметр \"%1\"", name);
         return false;
       }
       // A run's stdout is its report.txt: "-" names no output of its own.
       if (value == "-" && (name == "json" || name == "study" || name == "plot")) {
-        error = where + "\"" + name + "\": \"-\" is not possible in a batch (a run's standard "
-                "output is its report.txt); name a file";
+        error = where + Say("\"%1\": \"-\" в задании невозможно (стандартный вывод расчёта - его "
+                            "report.txt); назовите файл",
+                            name);
         return false;
       }
     }
     lines.emplace_back(number, std::move(options));
   }
   if (lines.empty()) {
-    error = "the batch file \"" + path + "\" holds no runs";
+    error = Say("в файле заданий \"%1\" нет расчётов", path);
     return false;
   }
   return true;
@@ -216,13 +217,13 @@ bool CheckSharedFiles(const std::vector<BatchRun>& runs, const std::string& batc
     return normal;
   };
   for (const BatchRun& run : runs) {
-    for (auto [seen, path, what] : {std::tuple{&dirs, run.dir, "folder"},
-                                    std::tuple{&jsons, run.json, "JSON file"}}) {
+    for (auto [seen, path, what] :
+         {std::tuple{&dirs, run.dir, "%1:%2: папка \"%3\" - также папка строки %4; два расчёта не могут делить её"},
+          std::tuple{&jsons, run.json,
+                     "%1:%2: файл JSON \"%3\" - также файл JSON строки %4; два расчёта не могут делить его"}}) {
       const auto [it, fresh] = seen->emplace(key(path), run.line);
       if (!fresh) {
-        error = batch + ":" + std::to_string(run.line) + ": the " + what + " \"" + path +
-                "\" is also the " + what + " of line " + std::to_string(it->second) +
-                "; two runs cannot share it";
+        error = Say(what, batch, run.line, path, it->second);
         return false;
       }
     }

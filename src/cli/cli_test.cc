@@ -1029,7 +1029,7 @@ TEST_F(Cli, BatchGivesEachLineItsSingleRun) {
   EXPECT_NE(Slurp(dir_ + "/run-3/report.txt").find("Правило"), std::string::npos);
 
   std::ofstream(dir_ + "/bad.jsonl") << "{\"n\": 20}\n{\"nn\": 20}\n";
-  EXPECT_EQ(Run({"--batch", "bad.jsonl"}), 2);
+  EXPECT_EQ(Run({"--lang=en", "--batch", "bad.jsonl"}), 2);
   EXPECT_NE(err_.find("bad.jsonl:2: unknown option \"nn\""), std::string::npos) << err_;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-1/result.json.tmp"));
   std::ofstream(dir_ + "/bad2.jsonl") << "{\"n\": [20]}\n";
@@ -1053,7 +1053,7 @@ TEST_F(Cli, BatchGivesEachLineItsSingleRun) {
     SCOPED_TRACE(c.text);
     std::filesystem::remove_all(dir_ + "/run-1");
     std::ofstream(dir_ + "/same.jsonl") << c.text;
-    EXPECT_EQ(Run({"--batch", "same.jsonl"}), 2);
+    EXPECT_EQ(Run({"--lang=en", "--batch", "same.jsonl"}), 2);
     EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/x"));
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-1"));
@@ -1287,7 +1287,23 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
        {"--problem", "shaw", "--n", "16", "--noise-study", "1e-6", "--draws", "2", "--methods",
         "tikhonov1"},
        0, "Noise study: 2 draws a level", "Исследование шума: 2 реализаций на уровень"},
+      {"a bad matrix file", {"--matrix", "bad.txt", "--rhs-file", "bad.txt"}, 1,
+       "Matrix file \"bad.txt\": line 2: 'x' is not a number",
+       "Файл матрицы \"bad.txt\": строка 2: неверное число 'x'"},
+      {"a test problem's size rule", {"--problem", "shaw", "--n", "15"}, 1,
+       "Problem shaw, n=15: n must be even", "Задача shaw, n=15: n должно быть чётным"},
+      {"a bad batch line", {"--batch", "bad.jsonl"}, 2, "bad.jsonl:2: unknown option \"nn\"",
+       "bad.jsonl:2: неизвестный параметр \"nn\""},
   };
+  // The files of the bad cases: a matrix with a number that is not one, a
+  // batch whose second line names no option.
+  {
+    std::ofstream bad(dir_ + "/bad.txt");
+    bad << "1 2\n3 x\n";
+    std::ofstream batch(dir_ + "/bad.jsonl");
+    batch << "{\"n\": 20}\n{\"nn\": 20}\n";
+    ASSERT_TRUE(bad.good() && batch.good());
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // --lang acts wherever it stands: first here, last below.

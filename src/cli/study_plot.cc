@@ -10,6 +10,7 @@
 #include "charts/study_charts.h"
 #include "cli/plot_cli.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "study/alfa_curve.h"
 #include "study/methods.h"
 #include "study/methods_text.h"
@@ -33,8 +34,8 @@ void EnsureWidgetsApplication() {
 std::string WriteStudyPlot(const CalcState& state, const std::string& path, int width, int height,
                            Method method) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-    return "cannot draw the study's charts: the program runs without Qt Widgets";
-  if (!state.study) return "the study's charts need a finished study";
+    return Say("графики исследования не нарисовать: программа работает без Qt Widgets");
+  if (!state.study) return Say("графикам исследования нужно законченное исследование");
   const StudyResult& study = *state.study;
   SolutionCurves curves = SolutionsFromState(state);
   const MethodResult* chosen = nullptr;
@@ -44,7 +45,7 @@ std::string WriteStudyPlot(const CalcState& state, const std::string& path, int 
   }
   MethodResult plain;
   if (chosen == nullptr) {
-    if (method != Method::kTikhonov1) return std::string("the method ") + MethodKey(method) + " was not studied";
+    if (method != Method::kTikhonov1) return Say("метод %1 не исследовался", MethodKey(method));
     // The plain study: the rule the window selects first, its solution
     // evaluated as the window's study does, on the run's workspace.
     std::vector<std::vector<long double>> ruleZ(study.rules.size());
