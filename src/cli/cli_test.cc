@@ -1171,7 +1171,7 @@ TEST_F(Cli, NoiseStudyPartsMergeIntoTheWholeStudy) {
   };
   for (const auto& c : merges) {
     SCOPED_TRACE(c.message);
-    std::vector<std::string> args = {"--noise-summary"};
+    std::vector<std::string> args = {"--lang=en", "--noise-summary"};
     args.insert(args.end(), c.parts.begin(), c.parts.end());
     args.insert(args.end(), {"--json", "bad.json"});
     EXPECT_EQ(Run(args), 2);

@@ -217,7 +217,7 @@ REFUSALS = [
 
 
 @contextlib.contextmanager
-def english():
+def in_english():
     """The module's messages in English while it lasts, Russian after."""
     solva.set_language("en")
     try:
@@ -230,7 +230,7 @@ def english():
 def test_refusals(tmp_path, function, options, error, message):
     # The module's own words are checked in English; the core's against the
     # command line in the default language.
-    with english() if message is not None else contextlib.nullcontext():
+    with in_english() if message is not None else contextlib.nullcontext():
         with pytest.raises(error) as raised:
             getattr(solva, function)(**options)
     text = str(raised.value)
@@ -788,6 +788,6 @@ def test_language_switches_messages_and_report_and_back():
     with pytest.raises(TypeError) as raised:
         solva.calculate(n=[30])
     assert str(raised.value) == "n принимает число или str, а не list"
-    with english(), pytest.raises(TypeError) as raised:
+    with in_english(), pytest.raises(TypeError) as raised:
         solva.calculate(n=[30])
     assert str(raised.value) == "n takes a number or a str, not list"
