@@ -956,8 +956,11 @@ TEST_F(Cli, StudyPlotDrawsTheChartsOnOneSheet) {
       {{"--study-plot", "x.png", "--study-plot-method", "svd"}, "is not a method"},
       {{"--study-plot-method", "all"}, "needs --study-plot"},
   };
+  // (In English, the words checked here; Russian is the default.)
   for (const Bad& b : bad) {
-    EXPECT_EQ(Run(b.args), 2);
+    std::vector<std::string> args = {"--lang=en"};
+    args.insert(args.end(), b.args.begin(), b.args.end());
+    EXPECT_EQ(Run(args), 2);
     EXPECT_NE(err_.find(b.message), std::string::npos) << err_;
   }
   EXPECT_TRUE(Slurp(dir_ + "/sheet.pdf").empty());
@@ -1099,7 +1102,7 @@ TEST_F(Cli, StoppedBatchKeepsFinishedLinesAndResumes) {
   EXPECT_EQ(BatchResult(resumed[3]).rfind("{\"error\": null,\"N\": 12,", 0), 0u) << resumed[3];
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-2/report.txt"));  // not run again
 
-  EXPECT_EQ(Run({"--batch", "b.jsonl", "--resume"}), 2);
+  EXPECT_EQ(Run({"--lang=en", "--batch", "b.jsonl", "--resume"}), 2);
   EXPECT_NE(err_.find("--resume needs --batch-out"), std::string::npos) << err_;
 }
 
@@ -1236,7 +1239,7 @@ TEST_F(Cli, NoiseStudyRefusals) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--noise-study-csv", "n.csv", "--json", "n.json"});
+    args.insert(args.end(), {"--noise-study-csv", "n.csv", "--json", "n.json", "--lang=en"});
     SCOPED_TRACE(c.message);
     std::filesystem::remove(dir_ + "/n.csv");
     std::filesystem::remove(dir_ + "/n.json");
