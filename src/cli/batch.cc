@@ -280,8 +280,8 @@ int RunBatch(const CliOptions& o) {
     struct stat st;
     if (stat(o.batchOut.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         !ReadWholeFile(o.batchOut, earlier)) {
-      std::fprintf(stderr, "solva-cli: cannot read the results \"%s\": %s\n", o.batchOut.c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "solva-cli: %s\n",
+                   Say("не удалось прочитать результаты \"%1\": %2", o.batchOut, std::strerror(errno)).c_str());
       return kExitAbandoned;
     }
     for (std::size_t k = 0; k < runs.size(); ++k) kept[k] = CompleteResult(earlier, runs[k]);
@@ -420,14 +420,15 @@ int RunBatch(const CliOptions& o) {
     if (done[printed]) put(lineOf(printed));
   for (const BatchRun& run : runs) {
     if (!run.failure.empty())
-      std::fprintf(stderr, "solva-cli: line %lld: %s\n", run.line, run.failure.c_str());
+      std::fprintf(stderr, "solva-cli: %s\n", Say("строка %1: %2", run.line, run.failure).c_str());
   }
   if (target == OutputTarget::kWriteThrough && close(outFd) != 0 && writeError == 0 &&
       errno != EINTR)
     writeError = errno;
   if (writeError != 0) {
-    std::fprintf(stderr, "solva-cli: cannot write the results to %s: %s\n",
-                 o.batchOut.empty() ? "stdout" : o.batchOut.c_str(), std::strerror(writeError));
+    std::fprintf(stderr, "solva-cli: %s\n",
+                 Say("не удалось записать результаты в %1: %2", o.batchOut.empty() ? "stdout" : o.batchOut.c_str(),
+                     std::strerror(writeError)).c_str());
     return kExitAbandoned;
   }
   if (file) {

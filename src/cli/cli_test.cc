@@ -1036,7 +1036,7 @@ TEST_F(Cli, BatchGivesEachLineItsSingleRun) {
   EXPECT_NE(err_.find("bad.jsonl:2: unknown option \"nn\""), std::string::npos) << err_;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-1/result.json.tmp"));
   std::ofstream(dir_ + "/bad2.jsonl") << "{\"n\": [20]}\n";
-  EXPECT_EQ(Run({"--batch", "bad2.jsonl"}), 2);
+  EXPECT_EQ(Run({"--lang=en", "--batch", "bad2.jsonl"}), 2);
   EXPECT_NE(err_.find("bad2.jsonl:1: the value of \"n\""), std::string::npos) << err_;
   EXPECT_EQ(Run({"--batch", "b.jsonl", "--n", "20"}), 2);
 
