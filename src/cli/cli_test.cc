@@ -1269,6 +1269,7 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
     int status;
     const char* english;  // a piece of stdout + stderr under --lang en
     const char* russian;  // the same piece under the default
+    const char* file = nullptr;  // a file written whose text counts as said
   } cases[] = {
       {"help", {"--help"}, 0, "Usage: solva-cli", "Использование: solva-cli"},
       {"a bad number", {"--study-points", "abc"}, 1, "'abc' is not a whole number",
@@ -1297,6 +1298,9 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
        "Problem shaw, n=15: n must be even", "Задача shaw, n=15: n должно быть чётным"},
       {"a bad batch line", {"--batch", "bad.jsonl"}, 2, "bad.jsonl:2: unknown option \"nn\"",
        "bad.jsonl:2: неизвестный параметр \"nn\""},
+      {"a study's sheet of charts",
+       {"--n", "12", "--m", "12", "--study", "s.csv", "--study-points", "5", "--study-plot", "sheet.svg"}, 0,
+       "Residual and norm against", "Невязка и норма от", "sheet.svg"},
   };
   // The files of the bad cases: a matrix with a number that is not one, a
   // batch whose second line names no option.
@@ -1309,12 +1313,13 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const auto said_by_run = [&] { return out_ + err_ + (c.file != nullptr ? Slurp(dir_ + "/" + c.file) : ""); };
     // --lang acts wherever it stands: first here, last below.
     std::vector<std::string> english = {"--lang", "en"};
     english.insert(english.end(), c.args.begin(), c.args.end());
     if (c.args.front() != "--lang") {
       EXPECT_EQ(Run(english), c.status) << err_;
-      std::string said = out_ + err_;
+      std::string said = said_by_run();
       EXPECT_NE(said.find(c.english), std::string::npos) << said;
       const std::string own = "нет.npy";
       for (std::size_t at; (at = said.find(own)) != std::string::npos;) said.erase(at, own.size());
@@ -1322,13 +1327,13 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
       std::vector<std::string> last = c.args;
       last.insert(last.end(), {"--lang=en"});
       EXPECT_EQ(Run(last), c.status) << err_;
-      EXPECT_NE((out_ + err_).find(c.english), std::string::npos) << out_ + err_;
+      EXPECT_NE(said_by_run().find(c.english), std::string::npos) << out_ + err_;
     } else {
       EXPECT_EQ(Run({"--lang=en", "--lang", "de"}), c.status) << err_;
       EXPECT_NE(err_.find(c.english), std::string::npos) << err_;
     }
     EXPECT_EQ(Run(c.args), c.status) << err_;
-    EXPECT_NE((out_ + err_).find(c.russian), std::string::npos) << out_ + err_;
+    EXPECT_NE(said_by_run().find(c.russian), std::string::npos) << out_ + err_;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <clocale>
 #include <QChart>
+#include <QTranslator>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,13 @@ void EnsureWidgetsApplication() {
   static char* argv[] = {name, nullptr};
   // Never deleted, as the plot's application: it must outlive every drawing.
   new QApplication(argc, argv);
+  // The charts' texts in English under --lang en: the window's translation
+  // of them, built into this program's resources. Without it they stay in
+  // Russian, the language of their sources.
+  if (CurrentLanguage() == Language::kEnglish) {
+    auto* charts = new QTranslator(QCoreApplication::instance());
+    if (charts->load(QStringLiteral(":/i18n/solva_en.qm"))) QCoreApplication::installTranslator(charts);
+  }
   // Qt has set the C locale from the environment: numbers written from here
   // on (the JSON, the CSV) keep their decimal point.
   setlocale(LC_NUMERIC, "C");
