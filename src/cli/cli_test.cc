@@ -443,7 +443,7 @@ TEST_F(Cli, HostileConditionsFailLoudlyAndLoseNothing) {
          EXPECT_NE(Slurp(dir_ + "/r.json").find("\"error\": \"Число точек"), std::string::npos);
        }},
       {"drawing error reaches the JSON", nullptr, "%s",
-       {"--x-step", "0", "--plot", "p.png", "--json", "r.json"}, 1, "cannot draw the plot",
+       {"--lang=en", "--x-step", "0", "--plot", "p.png", "--json", "r.json"}, 1, "cannot draw the plot",
        [&] {
          EXPECT_FALSE(std::filesystem::exists(dir_ + "/p.png"));
          EXPECT_NE(Slurp(dir_ + "/r.json").find("\"error\": \"cannot draw the plot: Floating"),
