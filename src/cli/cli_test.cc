@@ -206,7 +206,7 @@ TEST_F(Cli, ExitStatusAndMessages) {
       {{"--z0", "4"}, 1, "", "--z0 от 1 до 3"},
       {{"--z0", "x"}, 2, "", "--z0"},
       {{"--list-problems"}, 0, "wing      ", ""},
-      {{"--problem", "shaw", "--n", "16", "--m", "20"}, 2, "", "--m does not apply to problem shaw"},
+      {{"--problem", "shaw", "--n", "16", "--m", "20"}, 2, "", "--m не относится к задаче shaw"},
       {{"--problem", "heat", "--n", "16", "--z0", "1"}, 0, "Задача: ", ""},
       {{"--kernel", "x*s", "--solution", "s+"}, 1, "", "--solution: позиция 3"},
       {{"--threads", "0"}, 2, "", "--threads"},
@@ -291,17 +291,18 @@ TEST_F(Cli, OptionsThatDoNotApplyToTheProblemAreRefused) {
        "--kernel does not apply to problem model"},
       {{"--problem", "formula", "--kernel", "x*s", "--rhs-file", "u.txt"}, 2,
        "--rhs-file does not apply to problem formula (only the problem data reads data files)"},
-      {with(data, {"--kernel", "x*s"}), 2, "задают разные задачи"},
-      {{"--problem", ""}, 2, "solva-cli: --problem: имя задачи пусто; есть model, shaw"},
-      {{"--problem", "nosuch"}, 2, "--problem: нет задачи \"nosuch\""},
+      {with(data, {"--kernel", "x*s"}), 2, "choose different problems"},
+      {{"--problem", ""}, 2, "solva-cli: --problem: the problem's name is empty; there are model, shaw"},
+      {{"--problem", "nosuch"}, 2, "--problem: no problem \"nosuch\""},
   };
+  // (In English, the words checked here; Russian is the default.)
   for (const auto& c : refused) {
     std::string joined;
     for (const std::string& a : c.args) joined += a + " ";
     SCOPED_TRACE(joined);
-    EXPECT_EQ(Run(with(c.args, {"--json", "r.json", "--plot", "p.png"})), c.status) << err_;
+    EXPECT_EQ(Run(with(c.args, {"--json", "r.json", "--plot", "p.png", "--lang=en"})), c.status) << err_;
     EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
-    EXPECT_NE(err_.find("Попробуйте 'solva-cli --help'."), std::string::npos) << err_;
+    EXPECT_NE(err_.find("Try 'solva-cli --help'."), std::string::npos) << err_;
     EXPECT_TRUE(out_.empty()) << out_;
     for (const char* file : {"dat.dat", "r.json", "p.png"})
       EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + file)) << file;
@@ -331,7 +332,7 @@ TEST_F(Cli, OptionsThatDoNotApplyToTheProblemAreRefused) {
   // A batch line goes through the same options: its run is refused alone.
   std::ofstream(dir_ + "/b.jsonl") << "{\"problem\": \"shaw\", \"a\": 0.5}\n"
                                    << "{\"problem\": \"shaw\", \"n\": 16}\n";
-  EXPECT_EQ(Run({"--batch", "b.jsonl", "--jobs", "1"}), 1) << err_;
+  EXPECT_EQ(Run({"--lang=en", "--batch", "b.jsonl", "--jobs", "1"}), 1) << err_;
   const std::vector<std::string> lines = SplitLines(out_);
   ASSERT_EQ(lines.size(), 2u) << out_;
   EXPECT_EQ(lines[0].rfind("{\"line\": 1, \"dir\": \"./run-1\", \"exit\": 2,", 0), 0u) << lines[0];

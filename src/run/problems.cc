@@ -247,10 +247,11 @@ std::vector<std::string> OptionsNotApplying(const ParamTexts& texts,
 
   std::vector<std::string> refused;
   for (const std::string& option : typed) {
-    const std::string head = "--" + option + " does not apply to problem " + kind->name + " (";
-    const auto refuse = [&](const std::string& why) { refused.push_back(head + why + ")"); };
+    const auto refuse = [&](const std::string& why) {
+      refused.push_back(Say("--%1 не относится к задаче %2 (%3)", option, kind->name, why));
+    };
     if (option == "a" || option == "b" || option == "c" || option == "d") {
-      if (!uses.limits) refuse("its grid is fixed by the problem");
+      if (!uses.limits) refuse(Say("её сетку задаёт задача"));
     } else if (option == "n" || option == "m") {
       const bool isN = option == "n";
       const std::optional<int> value = isN ? sizes.n : sizes.m;
@@ -260,19 +261,18 @@ std::vector<std::string> OptionsNotApplying(const ParamTexts& texts,
         if (a == nullptr) continue;  // the run names the file's fault
         const int size = isN ? a->cols : a->rows;
         if (*value != size)
-          refuse("the size comes from the matrix file " + texts.matrix + ": " + option + " = " +
-                 IntToStr(size) + (isN ? ", its columns" : ", its rows") + ", not " +
-                 IntToStr(*value));
+          refuse(Say(isN ? "размер берётся из файла матрицы %1: %2 = %3, число его столбцов, а не %4"
+                         : "размер берётся из файла матрицы %1: %2 = %3, число его строк, а не %4",
+                     texts.matrix, option, IntToStr(size), IntToStr(*value)));
       } else if (!isN && uses.mFollowsN && sizes.n && *value != *sizes.n) {
-        refuse("the problem is square: m = n = " + IntToStr(*sizes.n) + ", not " +
-               IntToStr(*value));
+        refuse(Say("задача квадратная: m = n = %1, а не %2", IntToStr(*sizes.n), IntToStr(*value)));
       }
     } else if (option == "z0") {
-      if (!uses.exactChoice) refuse("it has no list of exact solutions");
+      if (!uses.exactChoice) refuse(Say("у неё нет списка точных решений"));
     } else if (option == "kernel" || option == "solution" || option == "rhs") {
-      if (!uses.formulas) refuse("only the problem formula takes formulas");
+      if (!uses.formulas) refuse(Say("формулы принимает только задача formula"));
     } else if (option == "matrix" || option == "rhs-file" || option == "exact-file") {
-      if (!uses.files) refuse("only the problem data reads data files");
+      if (!uses.files) refuse(Say("файлы данных читает только задача data"));
     }
   }
   return refused;

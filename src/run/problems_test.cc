@@ -266,6 +266,7 @@ TEST(ProblemOptions, TypedOptionsThatDoNotApplyAreNamed) {
         "--m does not apply to problem data (the size comes from the matrix file " + matrix +
             ": m = 4, its rows, not 40)"}},
   };
+  const ScopedLanguage english(Language::kEnglish);  // the words checked; Russian is the default
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.problem) + " " + std::to_string(c.typed.size()));
     ParamTexts t;
