@@ -142,7 +142,7 @@ QChart* BuildMethodCurveChart(const MethodResult& method) {
     }
   }
   QAbstractAxis* x = nullptr;
-  const QString parameter = QString::fromUtf8(InfoOf(method.method).parameterRu);
+  const QString parameter = QString::fromUtf8(MethodParameterTitle(method.method));
   if (discrete) {
     QValueAxis* axis = LinearAxis(parameter);
     axis->setLabelFormat(QStringLiteral("%d"));

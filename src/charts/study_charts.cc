@@ -354,7 +354,7 @@ QString MethodCurveName(Method method) {
   return StudyChartsText::tr("L-кривая (%1)").arg(QString::fromUtf8(MethodKey(method)));
 }
 
-QString ParameterTitle(Method method) { return QString::fromUtf8(InfoOf(method).parameterRu); }
+QString ParameterTitle(Method method) { return QString::fromUtf8(MethodParameterTitle(method)); }
 
 QColor MethodRuleColor(MethodRule rule) { return ColourOf(rule); }
 

@@ -160,7 +160,7 @@ bool ReadBatchFile(const std::string& path, std::vector<std::pair<long long, Bat
   lines.clear();
   std::string text;
   if (!ReadWholeFile(path, text)) {
-    error = "cannot read the batch file \"" + path + "\": " + std::strerror(errno);
+    error = Say("не удалось прочитать файл заданий \"%1\": %2", path, std::strerror(errno));
     return false;
   }
   long long number = 0;
@@ -182,20 +182,21 @@ bool ReadBatchFile(const std::string& path, std::vector<std::pair<long long, Bat
     }
     for (const auto& [name, value] : options) {
       if (!IsRunOption(name)) {
-        error = where + "unknown option \"" + name + "\"";
+        error = where + Say("неизвестный параметр \"%1\"", name);
         return false;
       }
       // A run's stdout is its report.txt: "-" names no output of its own.
       if (value == "-" && (name == "json" || name == "study" || name == "plot")) {
-        error = where + "\"" + name + "\": \"-\" is not possible in a batch (a run's standard "
-                "output is its report.txt); name a file";
+        error = where + Say("\"%1\": \"-\" в задании невозможно (стандартный вывод расчёта - его "
+                            "report.txt); назовите файл",
+                            name);
         return false;
       }
     }
     lines.emplace_back(number, std::move(options));
   }
   if (lines.empty()) {
-    error = "the batch file \"" + path + "\" holds no runs";
+    error = Say("в файле заданий \"%1\" нет расчётов", path);
     return false;
   }
   return true;
@@ -216,13 +217,13 @@ bool CheckSharedFiles(const std::vector<BatchRun>& runs, const std::string& batc
     return normal;
   };
   for (const BatchRun& run : runs) {
-    for (auto [seen, path, what] : {std::tuple{&dirs, run.dir, "folder"},
-                                    std::tuple{&jsons, run.json, "JSON file"}}) {
+    for (auto [seen, path, what] :
+         {std::tuple{&dirs, run.dir, "%1:%2: папка \"%3\" - также папка строки %4; два расчёта не могут делить её"},
+          std::tuple{&jsons, run.json,
+                     "%1:%2: файл JSON \"%3\" - также файл JSON строки %4; два расчёта не могут делить его"}}) {
       const auto [it, fresh] = seen->emplace(key(path), run.line);
       if (!fresh) {
-        error = batch + ":" + std::to_string(run.line) + ": the " + what + " \"" + path +
-                "\" is also the " + what + " of line " + std::to_string(it->second) +
-                "; two runs cannot share it";
+        error = Say(what, batch, run.line, path, it->second);
         return false;
       }
     }
@@ -279,8 +280,8 @@ int RunBatch(const CliOptions& o) {
     struct stat st;
     if (stat(o.batchOut.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         !ReadWholeFile(o.batchOut, earlier)) {
-      std::fprintf(stderr, "solva-cli: cannot read the results \"%s\": %s\n", o.batchOut.c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "solva-cli: %s\n",
+                   Say("не удалось прочитать результаты \"%1\": %2", o.batchOut, std::strerror(errno)).c_str());
       return kExitAbandoned;
     }
     for (std::size_t k = 0; k < runs.size(); ++k) kept[k] = CompleteResult(earlier, runs[k]);
@@ -419,14 +420,15 @@ int RunBatch(const CliOptions& o) {
     if (done[printed]) put(lineOf(printed));
   for (const BatchRun& run : runs) {
     if (!run.failure.empty())
-      std::fprintf(stderr, "solva-cli: line %lld: %s\n", run.line, run.failure.c_str());
+      std::fprintf(stderr, "solva-cli: %s\n", Say("строка %1: %2", run.line, run.failure).c_str());
   }
   if (target == OutputTarget::kWriteThrough && close(outFd) != 0 && writeError == 0 &&
       errno != EINTR)
     writeError = errno;
   if (writeError != 0) {
-    std::fprintf(stderr, "solva-cli: cannot write the results to %s: %s\n",
-                 o.batchOut.empty() ? "stdout" : o.batchOut.c_str(), std::strerror(writeError));
+    std::fprintf(stderr, "solva-cli: %s\n",
+                 Say("не удалось записать результаты в %1: %2", o.batchOut.empty() ? "stdout" : o.batchOut.c_str(),
+                     std::strerror(writeError)).c_str());
     return kExitAbandoned;
   }
   if (file) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/atomic_file.h"
 
 namespace solva {
@@ -125,8 +126,8 @@ void ProgressLine::Loop() {
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - start_).count();
     const std::string phase = CalcPhaseText(s.phase, s.step, s.steps);
-    std::fprintf(stderr, "\r%s   %d.%d%%   %lld.%lld с\033[K", phase.c_str(), s.permille / 10,
-                 s.permille % 10, ms / 1000, (ms / 100) % 10);
+    std::fprintf(stderr, "\r%s   %d.%d%%   %lld.%lld %s\033[K", phase.c_str(), s.permille / 10,
+                 s.permille % 10, ms / 1000, (ms / 100) % 10, Say("с").c_str());
     std::fflush(stderr);
     drawn_ = true;
   } while (!wake_.wait_for(lock, 200ms, [this] { return stop_; }));

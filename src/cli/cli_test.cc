@@ -206,7 +206,7 @@ TEST_F(Cli, ExitStatusAndMessages) {
       {{"--z0", "4"}, 1, "", "--z0 от 1 до 3"},
       {{"--z0", "x"}, 2, "", "--z0"},
       {{"--list-problems"}, 0, "wing      ", ""},
-      {{"--problem", "shaw", "--n", "16", "--m", "20"}, 2, "", "--m does not apply to problem shaw"},
+      {{"--problem", "shaw", "--n", "16", "--m", "20"}, 2, "", "--m не относится к задаче shaw"},
       {{"--problem", "heat", "--n", "16", "--z0", "1"}, 0, "Задача: ", ""},
       {{"--kernel", "x*s", "--solution", "s+"}, 1, "", "--solution: позиция 3"},
       {{"--threads", "0"}, 2, "", "--threads"},
@@ -291,17 +291,18 @@ TEST_F(Cli, OptionsThatDoNotApplyToTheProblemAreRefused) {
        "--kernel does not apply to problem model"},
       {{"--problem", "formula", "--kernel", "x*s", "--rhs-file", "u.txt"}, 2,
        "--rhs-file does not apply to problem formula (only the problem data reads data files)"},
-      {with(data, {"--kernel", "x*s"}), 2, "задают разные задачи"},
-      {{"--problem", ""}, 2, "solva-cli: --problem: имя задачи пусто; есть model, shaw"},
-      {{"--problem", "nosuch"}, 2, "--problem: нет задачи \"nosuch\""},
+      {with(data, {"--kernel", "x*s"}), 2, "choose different problems"},
+      {{"--problem", ""}, 2, "solva-cli: --problem: the problem's name is empty; there are model, shaw"},
+      {{"--problem", "nosuch"}, 2, "--problem: no problem \"nosuch\""},
   };
+  // (In English, the words checked here; Russian is the default.)
   for (const auto& c : refused) {
     std::string joined;
     for (const std::string& a : c.args) joined += a + " ";
     SCOPED_TRACE(joined);
-    EXPECT_EQ(Run(with(c.args, {"--json", "r.json", "--plot", "p.png"})), c.status) << err_;
+    EXPECT_EQ(Run(with(c.args, {"--json", "r.json", "--plot", "p.png", "--lang=en"})), c.status) << err_;
     EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
-    EXPECT_NE(err_.find("Попробуйте 'solva-cli --help'."), std::string::npos) << err_;
+    EXPECT_NE(err_.find("Try 'solva-cli --help'."), std::string::npos) << err_;
     EXPECT_TRUE(out_.empty()) << out_;
     for (const char* file : {"dat.dat", "r.json", "p.png"})
       EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + file)) << file;
@@ -331,7 +332,7 @@ TEST_F(Cli, OptionsThatDoNotApplyToTheProblemAreRefused) {
   // A batch line goes through the same options: its run is refused alone.
   std::ofstream(dir_ + "/b.jsonl") << "{\"problem\": \"shaw\", \"a\": 0.5}\n"
                                    << "{\"problem\": \"shaw\", \"n\": 16}\n";
-  EXPECT_EQ(Run({"--batch", "b.jsonl", "--jobs", "1"}), 1) << err_;
+  EXPECT_EQ(Run({"--lang=en", "--batch", "b.jsonl", "--jobs", "1"}), 1) << err_;
   const std::vector<std::string> lines = SplitLines(out_);
   ASSERT_EQ(lines.size(), 2u) << out_;
   EXPECT_EQ(lines[0].rfind("{\"line\": 1, \"dir\": \"./run-1\", \"exit\": 2,", 0), 0u) << lines[0];
@@ -443,7 +444,7 @@ TEST_F(Cli, HostileConditionsFailLoudlyAndLoseNothing) {
          EXPECT_NE(Slurp(dir_ + "/r.json").find("\"error\": \"Число точек"), std::string::npos);
        }},
       {"drawing error reaches the JSON", nullptr, "%s",
-       {"--x-step", "0", "--plot", "p.png", "--json", "r.json"}, 1, "cannot draw the plot",
+       {"--lang=en", "--x-step", "0", "--plot", "p.png", "--json", "r.json"}, 1, "cannot draw the plot",
        [&] {
          EXPECT_FALSE(std::filesystem::exists(dir_ + "/p.png"));
          EXPECT_NE(Slurp(dir_ + "/r.json").find("\"error\": \"cannot draw the plot: Floating"),
@@ -956,8 +957,11 @@ TEST_F(Cli, StudyPlotDrawsTheChartsOnOneSheet) {
       {{"--study-plot", "x.png", "--study-plot-method", "svd"}, "is not a method"},
       {{"--study-plot-method", "all"}, "needs --study-plot"},
   };
+  // (In English, the words checked here; Russian is the default.)
   for (const Bad& b : bad) {
-    EXPECT_EQ(Run(b.args), 2);
+    std::vector<std::string> args = {"--lang=en"};
+    args.insert(args.end(), b.args.begin(), b.args.end());
+    EXPECT_EQ(Run(args), 2);
     EXPECT_NE(err_.find(b.message), std::string::npos) << err_;
   }
   EXPECT_TRUE(Slurp(dir_ + "/sheet.pdf").empty());
@@ -1029,11 +1033,11 @@ TEST_F(Cli, BatchGivesEachLineItsSingleRun) {
   EXPECT_NE(Slurp(dir_ + "/run-3/report.txt").find("Правило"), std::string::npos);
 
   std::ofstream(dir_ + "/bad.jsonl") << "{\"n\": 20}\n{\"nn\": 20}\n";
-  EXPECT_EQ(Run({"--batch", "bad.jsonl"}), 2);
+  EXPECT_EQ(Run({"--lang=en", "--batch", "bad.jsonl"}), 2);
   EXPECT_NE(err_.find("bad.jsonl:2: unknown option \"nn\""), std::string::npos) << err_;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-1/result.json.tmp"));
   std::ofstream(dir_ + "/bad2.jsonl") << "{\"n\": [20]}\n";
-  EXPECT_EQ(Run({"--batch", "bad2.jsonl"}), 2);
+  EXPECT_EQ(Run({"--lang=en", "--batch", "bad2.jsonl"}), 2);
   EXPECT_NE(err_.find("bad2.jsonl:1: the value of \"n\""), std::string::npos) << err_;
   EXPECT_EQ(Run({"--batch", "b.jsonl", "--n", "20"}), 2);
 
@@ -1053,7 +1057,7 @@ TEST_F(Cli, BatchGivesEachLineItsSingleRun) {
     SCOPED_TRACE(c.text);
     std::filesystem::remove_all(dir_ + "/run-1");
     std::ofstream(dir_ + "/same.jsonl") << c.text;
-    EXPECT_EQ(Run({"--batch", "same.jsonl"}), 2);
+    EXPECT_EQ(Run({"--lang=en", "--batch", "same.jsonl"}), 2);
     EXPECT_NE(err_.find(c.in_stderr), std::string::npos) << err_;
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/x"));
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-1"));
@@ -1099,7 +1103,7 @@ TEST_F(Cli, StoppedBatchKeepsFinishedLinesAndResumes) {
   EXPECT_EQ(BatchResult(resumed[3]).rfind("{\"error\": null,\"N\": 12,", 0), 0u) << resumed[3];
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/run-2/report.txt"));  // not run again
 
-  EXPECT_EQ(Run({"--batch", "b.jsonl", "--resume"}), 2);
+  EXPECT_EQ(Run({"--lang=en", "--batch", "b.jsonl", "--resume"}), 2);
   EXPECT_NE(err_.find("--resume needs --batch-out"), std::string::npos) << err_;
 }
 
@@ -1171,7 +1175,7 @@ TEST_F(Cli, NoiseStudyPartsMergeIntoTheWholeStudy) {
   };
   for (const auto& c : merges) {
     SCOPED_TRACE(c.message);
-    std::vector<std::string> args = {"--noise-summary"};
+    std::vector<std::string> args = {"--lang=en", "--noise-summary"};
     args.insert(args.end(), c.parts.begin(), c.parts.end());
     args.insert(args.end(), {"--json", "bad.json"});
     EXPECT_EQ(Run(args), 2);
@@ -1236,7 +1240,7 @@ TEST_F(Cli, NoiseStudyRefusals) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--noise-study-csv", "n.csv", "--json", "n.json"});
+    args.insert(args.end(), {"--noise-study-csv", "n.csv", "--json", "n.json", "--lang=en"});
     SCOPED_TRACE(c.message);
     std::filesystem::remove(dir_ + "/n.csv");
     std::filesystem::remove(dir_ + "/n.json");
@@ -1266,6 +1270,7 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
     int status;
     const char* english;  // a piece of stdout + stderr under --lang en
     const char* russian;  // the same piece under the default
+    const char* file = nullptr;  // a file written whose text counts as said
   } cases[] = {
       {"help", {"--help"}, 0, "Usage: solva-cli", "Использование: solva-cli"},
       {"a bad number", {"--study-points", "abc"}, 1, "'abc' is not a whole number",
@@ -1287,15 +1292,35 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
        {"--problem", "shaw", "--n", "16", "--noise-study", "1e-6", "--draws", "2", "--methods",
         "tikhonov1"},
        0, "Noise study: 2 draws a level", "Исследование шума: 2 реализаций на уровень"},
+      {"a bad matrix file", {"--matrix", "bad.txt", "--rhs-file", "bad.txt"}, 1,
+       "Matrix file \"bad.txt\": line 2: 'x' is not a number",
+       "Файл матрицы \"bad.txt\": строка 2: неверное число 'x'"},
+      {"a test problem's size rule", {"--problem", "shaw", "--n", "15"}, 1,
+       "Problem shaw, n=15: n must be even", "Задача shaw, n=15: n должно быть чётным"},
+      {"a bad batch line", {"--batch", "bad.jsonl"}, 2, "bad.jsonl:2: unknown option \"nn\"",
+       "bad.jsonl:2: неизвестный параметр \"nn\""},
+      {"a study's sheet of charts",
+       {"--n", "12", "--m", "12", "--study", "s.csv", "--study-points", "5", "--study-plot", "sheet.svg"}, 0,
+       "Residual and norm against", "Невязка и норма от", "sheet.svg"},
   };
+  // The files of the bad cases: a matrix with a number that is not one, a
+  // batch whose second line names no option.
+  {
+    std::ofstream bad(dir_ + "/bad.txt");
+    bad << "1 2\n3 x\n";
+    std::ofstream batch(dir_ + "/bad.jsonl");
+    batch << "{\"n\": 20}\n{\"nn\": 20}\n";
+    ASSERT_TRUE(bad.good() && batch.good());
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const auto said_by_run = [&] { return out_ + err_ + (c.file != nullptr ? Slurp(dir_ + "/" + c.file) : ""); };
     // --lang acts wherever it stands: first here, last below.
     std::vector<std::string> english = {"--lang", "en"};
     english.insert(english.end(), c.args.begin(), c.args.end());
     if (c.args.front() != "--lang") {
       EXPECT_EQ(Run(english), c.status) << err_;
-      std::string said = out_ + err_;
+      std::string said = said_by_run();
       EXPECT_NE(said.find(c.english), std::string::npos) << said;
       const std::string own = "нет.npy";
       for (std::size_t at; (at = said.find(own)) != std::string::npos;) said.erase(at, own.size());
@@ -1303,13 +1328,13 @@ TEST_F(Cli, EnglishSaysNothingInRussian) {
       std::vector<std::string> last = c.args;
       last.insert(last.end(), {"--lang=en"});
       EXPECT_EQ(Run(last), c.status) << err_;
-      EXPECT_NE((out_ + err_).find(c.english), std::string::npos) << out_ + err_;
+      EXPECT_NE(said_by_run().find(c.english), std::string::npos) << out_ + err_;
     } else {
       EXPECT_EQ(Run({"--lang=en", "--lang", "de"}), c.status) << err_;
       EXPECT_NE(err_.find(c.english), std::string::npos) << err_;
     }
     EXPECT_EQ(Run(c.args), c.status) << err_;
-    EXPECT_NE((out_ + err_).find(c.russian), std::string::npos) << out_ + err_;
+    EXPECT_NE(said_by_run().find(c.russian), std::string::npos) << out_ + err_;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "problem/c_format.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 
 namespace solva {
 
@@ -65,11 +66,11 @@ class FlatReader {
     } else {
       for (;;) {
         SkipBlanks();
-        if (Peek() != '"') return Fail("a key in quotes expected");
+        if (Peek() != '"') return Fail(Say("ожидался ключ в кавычках"));
         std::string key, value;
         if (!String(key)) return false;
         for (const auto& member : out)
-          if (member.first == key) return Fail("the key \"" + key + "\" is given twice");
+          if (member.first == key) return Fail(Say("ключ \"%1\" задан дважды", key));
         SkipBlanks();
         if (!Expect(':')) return false;
         SkipBlanks();
@@ -85,7 +86,7 @@ class FlatReader {
       }
     }
     SkipBlanks();
-    if (pos_ != text_.size()) return Fail("text after the object");
+    if (pos_ != text_.size()) return Fail(Say("текст после объекта"));
     return true;
   }
 
@@ -95,11 +96,11 @@ class FlatReader {
     while (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n') ++pos_;
   }
   bool Fail(const std::string& what) {
-    error_ = what + " at character " + std::to_string(pos_ + 1);
+    error_ = Say("%1 (символ %2)", what, pos_ + 1);
     return false;
   }
   bool Expect(char ch) {
-    if (Peek() != ch) return Fail(std::string("'") + ch + "' expected");
+    if (Peek() != ch) return Fail(Say("ожидался символ '%1'", std::string(1, ch)));
     ++pos_;
     return true;
   }
@@ -122,8 +123,8 @@ class FlatReader {
       return true;
     }
     if (ch == '{' || ch == '[' || Literal("null"))
-      return Fail("the value of \"" + key + "\" must be a string, a number, true or false");
-    return Fail("a value expected");
+      return Fail(Say("значение \"%1\" должно быть строкой, числом, true или false", key));
+    return Fail(Say("ожидалось значение"));
   }
 
   // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, taken as written.
@@ -138,16 +139,16 @@ class FlatReader {
     if (Peek() == '0') {
       ++pos_;
     } else if (digits() == 0) {
-      return Fail("a digit expected");
+      return Fail(Say("ожидалась цифра"));
     }
     if (Peek() == '.') {
       ++pos_;
-      if (digits() == 0) return Fail("a digit expected after '.'");
+      if (digits() == 0) return Fail(Say("ожидалась цифра после '.'"));
     }
     if (Peek() == 'e' || Peek() == 'E') {
       ++pos_;
       if (Peek() == '+' || Peek() == '-') ++pos_;
-      if (digits() == 0) return Fail("a digit expected in the exponent");
+      if (digits() == 0) return Fail(Say("ожидалась цифра в порядке"));
     }
     value = std::string(text_.substr(start, pos_ - start));
     return true;
@@ -161,7 +162,7 @@ class FlatReader {
       if (ch >= '0' && ch <= '9') digit = ch - '0';
       else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
       else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-      else return Fail("four hexadecimal digits expected after \\u");
+      else return Fail(Say("после \\u ожидались четыре шестнадцатеричные цифры"));
       code = code * 16 + static_cast<std::uint32_t>(digit);
       ++pos_;
     }
@@ -190,12 +191,12 @@ class FlatReader {
     ++pos_;  // the opening quote
     for (;;) {
       const int ch = Peek();
-      if (ch < 0) return Fail("the string is not closed");
+      if (ch < 0) return Fail(Say("строка не закрыта"));
       ++pos_;
       if (ch == '"') return true;
       if (ch < 0x20) {
         --pos_;
-        return Fail("a control character in a string");
+        return Fail(Say("управляющий символ в строке"));
       }
       if (ch != '\\') {
         out += static_cast<char>(ch);
@@ -218,17 +219,17 @@ class FlatReader {
           if (code >= 0xD800 && code < 0xDC00) {
             std::uint32_t low;
             if (!Literal("\\u") || !Hex4(low) || low < 0xDC00 || low >= 0xE000)
-              return Fail("a high surrogate without its low surrogate");
+              return Fail(Say("старший суррогат без младшего"));
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           } else if (code >= 0xDC00 && code < 0xE000) {
-            return Fail("a low surrogate without its high surrogate");
+            return Fail(Say("младший суррогат без старшего"));
           }
           PutUtf8(out, code);
           break;
         }
         default:
           --pos_;
-          return Fail("an unknown escape");
+          return Fail(Say("неизвестная escape-последовательность"));
       }
     }
   }

@@ -17,6 +17,7 @@
 #include "cli/study_plot.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/atomic_file.h"
 #include "run/noise_study_text.h"
 #include "run/request.h"
@@ -91,8 +92,8 @@ bool SettleOutputs(const std::vector<Output>& outputs, const char*& onStdout, in
     }
     if (target != OutputTarget::kStdout) continue;
     if (onStdout != nullptr) {
-      std::fprintf(stderr, "solva-cli: %s and %s cannot both go to standard output\n", onStdout,
-                   out.option);
+      std::fprintf(stderr, "solva-cli: %s\n",
+                   Say("%1 и %2 не могут оба идти в стандартный вывод", onStdout, out.option).c_str());
       status = kExitUsage;
       return false;
     }
@@ -103,7 +104,7 @@ bool SettleOutputs(const std::vector<Output>& outputs, const char*& onStdout, in
 
 int Stopped() {
   if (const int signal = StopSignals::Received()) {
-    std::fprintf(stderr, "solva-cli: остановлено сигналом %s\n", StopSignals::Name(signal));
+    std::fprintf(stderr, "solva-cli: %s\n", Say("остановлено сигналом %1", StopSignals::Name(signal)).c_str());
     return 128 + signal;
   }
   return 0;
@@ -114,8 +115,7 @@ int Stopped() {
 std::string CheckPlotMethod(const CliOptions& o, const std::vector<Method>& studied) {
   if (o.noiseStudyPlot.empty() || o.noiseStudyPlotAll || !o.noiseStudyPlotMethod) return "";
   if (std::find(studied.begin(), studied.end(), *o.noiseStudyPlotMethod) != studied.end()) return "";
-  return std::string("--noise-study-plot-method: ") + MethodKey(*o.noiseStudyPlotMethod) +
-         " is not among the methods studied (--methods)";
+  return "--noise-study-plot-method: " + Say("%1 нет среди исследуемых методов (--methods)", MethodKey(*o.noiseStudyPlotMethod));
 }
 
 // The charts of --noise-study-plot: one sheet, or one a method studied.
@@ -149,8 +149,8 @@ int Finish(const NoiseStudyResult* result, const std::string& fault, const char*
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     if (const int s = Stopped()) return s;
-    std::fprintf(stderr, "solva-cli: cannot write the table to stdout: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+    std::fprintf(stderr, "solva-cli: %s\n",
+                 Say("не удалось записать таблицу в стандартный вывод: %1", std::strerror(errno != 0 ? errno : EIO)).c_str());
     status = kExitAbandoned;
   }
   const auto write = [&status](const std::string& path, const std::string& bytes, const char* what) {
@@ -176,7 +176,7 @@ std::string ReadPartFile(const std::string& path) {
       if (errno == EINTR) continue;
       const int err = errno;
       close(fd);
-      throw CalcError("--noise-summary: cannot read \"" + path + "\": " + std::strerror(err));
+      throw CalcError("--noise-summary: " + Say("не удалось прочитать \"%1\": %2", path, std::strerror(err)));
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
@@ -225,15 +225,15 @@ int RunNoiseStudyCli(const CliOptions& o) {
     for (const MethodInfo& m : kMethodTable) options.methods.push_back(m.method);
   }
   if (const std::string refused = CheckPlotMethod(o, options.methods); !refused.empty()) {
-    std::fprintf(stderr, "solva-cli: %s\nTry 'solva-cli --help'.\n", refused.c_str());
+    std::fprintf(stderr, "solva-cli: %s\n%s\n", refused.c_str(), Say("Попробуйте 'solva-cli --help'.").c_str());
     return kExitUsage;
   }
   try {
     if (o.draws > 2000000000LL)
-      throw CalcError("--draws: " + std::to_string(o.draws) + " draws are more than the study can hold");
+      throw CalcError("--draws: " + Say("%1 реализаций - больше, чем вмещает исследование", o.draws));
     CheckNoiseStudyOptions(options);
   } catch (const CalcError& e) {
-    std::fprintf(stderr, "solva-cli: %s\nTry 'solva-cli --help'.\n", e.what());
+    std::fprintf(stderr, "solva-cli: %s\n%s\n", e.what(), Say("Попробуйте 'solva-cli --help'.").c_str());
     return kExitUsage;
   }
 
@@ -267,7 +267,7 @@ int RunNoiseStudyCli(const CliOptions& o) {
   try {
     result = RunNoiseStudy(request, options, &progress, [&](int, int) {
       ++done;
-      if (show) std::fprintf(stderr, "\rИсследование шума: %lld из %lld", done, total);
+      if (show) std::fprintf(stderr, "\r%s", Say("Исследование шума: %1 из %2", done, total).c_str());
     });
   } catch (const CalcError& e) {
     fault = e.what();

@@ -123,14 +123,13 @@ bool ParseNoisePlotOptions(const QCommandLineParser& p, CliOptions& o, std::stri
     const QString suffix = p.value(Q(kNoiseStudyPlotOption)).section(QLatin1Char('.'), -1).toLower();
     if (o.noiseStudyPlot.find('.') == std::string::npos ||
         (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))) {
-      error = "--noise-study-plot wants the name of a .png or .svg file, not '" + o.noiseStudyPlot +
-              "'";
+      error = Say("%1: нужно имя файла .png или .svg, а не '%2'", "--noise-study-plot", o.noiseStudyPlot);
       return false;
     }
   }
   for (const char* name : {kNoiseStudyPlotMethodOption, kNoiseStudyPlotSizeOption}) {
     if (p.isSet(Q(name)) && o.noiseStudyPlot.empty()) {
-      error = "--" + std::string(name) + " needs --noise-study-plot FILE.png|FILE.svg";
+      error = Say("--%1 задаётся вместе с %2", name, "--noise-study-plot FILE.png|FILE.svg");
       return false;
     }
   }
@@ -138,8 +137,8 @@ bool ParseNoisePlotOptions(const QCommandLineParser& p, CliOptions& o, std::stri
     const std::string key = S(p.value(Q(kNoiseStudyPlotMethodOption)));
     if (key == "all") {
       if (o.noiseStudyPlot.rfind('-', 0) == 0 || o.noiseStudyPlot.rfind("/dev/", 0) == 0) {
-        error = "--noise-study-plot-method all writes a file a method beside --noise-study-plot's "
-                "name: give a file name, not '" + o.noiseStudyPlot + "'";
+        error = Say("%1 all пишет по файлу на метод рядом с именем %2: задайте имя файла, а не '%3'",
+                    "--noise-study-plot-method", "--noise-study-plot", o.noiseStudyPlot);
         return false;
       }
       o.noiseStudyPlotAll = true;
@@ -148,16 +147,15 @@ bool ParseNoisePlotOptions(const QCommandLineParser& p, CliOptions& o, std::stri
       // from its parts.
       o.noiseStudyPlotMethod = *m;
     } else {
-      error = "--noise-study-plot-method: '" + key + "' is not a method (" + MethodKeys() +
-              ") nor all";
+      error = "--noise-study-plot-method: " + Say("'%1' - не метод (%2) и не all", key, MethodKeys());
       return false;
     }
   }
   if (p.isSet(Q(kNoiseStudyPlotSizeOption))) {
     PlotCliOptions size;
     if (!ParsePlotSize(S(p.value(Q(kNoiseStudyPlotSizeOption))), size, error)) {
-      error = "--noise-study-plot-size wants WIDTHxHEIGHT in pixels, each 1 to 4096, not '" +
-              S(p.value(Q(kNoiseStudyPlotSizeOption))) + "'";
+      error = Say("%1: нужно ШИРИНАxВЫСОТА в пикселях, каждое от 1 до 4096, а не '%2'", "--noise-study-plot-size",
+                  S(p.value(Q(kNoiseStudyPlotSizeOption))));
       return false;
     }
     o.noiseStudyPlotWidth = size.width;
@@ -172,12 +170,12 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
   const bool study = p.isSet(Q(kNoiseStudyOption));
   const bool summary = p.isSet(Q(kNoiseSummaryOption));
   if (study && summary) {
-    error = "--noise-summary cannot be given with --noise-study: it merges the CSV files of "
-            "studies run before";
+    error = Say("--noise-summary не задаётся вместе с --noise-study: он сводит файлы CSV исследований, "
+                "проведённых раньше");
     return false;
   }
   if (!summary && !p.positionalArguments().isEmpty()) {
-    error = "unexpected argument '" + S(p.positionalArguments().first()) + "'";
+    error = Say("лишний аргумент '%1'", S(p.positionalArguments().first()));
     return false;
   }
   if (summary) {
@@ -185,7 +183,7 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
     for (const QString& part : p.positionalArguments()) o.noiseSummary.push_back(S(part));
     for (const std::string& part : o.noiseSummary) {
       if (part.empty()) {
-        error = "--noise-summary needs the names of the parts' CSV files";
+        error = Say("--noise-summary нужны имена файлов CSV частей");
         return false;
       }
     }
@@ -194,9 +192,9 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
       if (n != kNoiseSummaryOption && n != kJsonOption && n != kQuietOption && n != kLangOption &&
           n != kThreadsOption && n != kNoiseStudyPlotOption && n != kNoiseStudyPlotMethodOption &&
           n != kNoiseStudyPlotSizeOption) {
-        error = "--" + n + " cannot be given with --noise-summary: the parts' CSV files hold "
-                "the whole study (only --json, --noise-study-plot and its method and size, "
-                "--quiet and --threads may be given)";
+        error = Say("--%1 не задаётся вместе с --noise-summary: файлы CSV частей содержат всё исследование "
+                    "(можно задать только --json, --noise-study-plot с его методом и размером, --quiet и --threads)",
+                    n);
         return false;
       }
     }
@@ -206,14 +204,14 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
                            kNoiseStudyPlotOption, kNoiseStudyPlotMethodOption,
                            kNoiseStudyPlotSizeOption}) {
     if (!study && p.isSet(Q(name))) {
-      error = "--" + std::string(name) + " needs --noise-study LEVELS";
+      error = Say("--%1 задаётся вместе с %2", name, "--noise-study LEVELS");
       return false;
     }
   }
   if (!study) return true;
   const std::string levels = S(p.value(Q(kNoiseStudyOption)));
   if (levels.empty()) {
-    error = "--noise-study: the list of levels is empty";
+    error = "--noise-study: " + Say("список уровней пуст");
     return false;
   }
   std::size_t start = 0;
@@ -222,7 +220,7 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
     const std::string word =
         levels.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!IsRealText(word)) {
-      error = "--noise-study: level " + std::to_string(k) + " '" + word + "' is not a number";
+      error = "--noise-study: " + Say("уровень %1 '%2' - не число", k, word);
       return false;
     }
     o.noiseLevels.push_back(word);
@@ -230,7 +228,7 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
     start = comma + 1;
   }
   if (!p.isSet(Q(kDrawsOption))) {
-    error = "--noise-study needs --draws K, the draws of the noise a level";
+    error = Say("--noise-study задаётся вместе с --draws K, числом реализаций шума на уровень");
     return false;
   }
   const std::pair<const char*, long long*> counts[] = {
@@ -239,14 +237,14 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
     if (!p.isSet(Q(name))) continue;
     const std::string text = S(p.value(Q(name)));
     if (!ParseDrawCount(text, *value)) {
-      error = "--" + std::string(name) + " wants a whole number from 1, not '" + text + "'";
+      error = Say("--%1: нужно целое число от 1, а не '%2'", name, text);
       return false;
     }
   }
   if (p.isSet(Q(kNoiseStudyCsvOption))) {
     o.noiseStudyCsv = S(p.value(Q(kNoiseStudyCsvOption)));
     if (o.noiseStudyCsv.empty()) {
-      error = "--noise-study-csv needs the name of the CSV file to write";
+      error = Say("%1: нужно имя файла CSV для записи", "--noise-study-csv");
       return false;
     }
   }
@@ -260,10 +258,10 @@ bool ParseNoiseOptions(const QCommandLineParser& p, CliOptions& o, std::string& 
   for (const auto& row : kDrawFlagRows) refused.emplace_back(row.option);
   for (const std::string& n : refused) {
     if (!p.isSet(Q(n.c_str()))) continue;
-    error = "--" + n + " cannot be given with --noise-study: " +
-            (n == "de" ? std::string("the levels of --noise-study are the values of de")
-                       : std::string("the noise study makes no single calculation to draw, plot "
-                                     "or export"));
+    error = Say("--%1 не задаётся вместе с --noise-study: %2", n,
+                n == "de" ? Say("уровни --noise-study и есть значения de")
+                          : Say("исследование шума не делает одного расчёта, который можно нарисовать, "
+                                "вывести на график или выгрузить"));
     return false;
   }
   return true;
@@ -291,7 +289,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   if (p.isSet(Q(kExportProblemOption))) {
     o.exportProblem = S(p.value(Q(kExportProblemOption)));
     if (o.exportProblem.empty()) {
-      error = "--export-problem needs the name of the folder to write into";
+      error = Say("--export-problem: нужно имя папки для записи");
       return false;
     }
   }
@@ -299,22 +297,22 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   if (p.isSet(Q(kBatchOption))) {
     o.batch = S(p.value(Q(kBatchOption)));
     if (o.batch.empty()) {
-      error = "--batch needs the name of the JSON-lines file to read";
+      error = Say("--batch: нужно имя файла JSON-строк для чтения");
       return false;
     }
     for (const QString& name : p.optionNames()) {
       const std::string n = S(name);
       if (n != kBatchOption && n != kBatchOutOption && n != kJobsOption && n != kDirOption &&
           n != kQuietOption && n != kThreadsOption && n != kResumeOption && n != kLangOption) {
-        error = "--" + n + " cannot be given with --batch: each line of the batch file holds "
-                "the options of its run";
+        error = Say("--%1 не задаётся вместе с --batch: каждая строка файла заданий содержит параметры своего расчёта",
+                    n);
         return false;
       }
     }
   } else {
     for (const char* name : {kBatchOutOption, kJobsOption, kResumeOption}) {
       if (p.isSet(Q(name))) {
-        error = "--" + std::string(name) + " needs --batch";
+        error = Say("--%1 задаётся вместе с %2", name, "--batch");
         return false;
       }
     }
@@ -322,20 +320,19 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   if (p.isSet(Q(kBatchOutOption))) {
     o.batchOut = S(p.value(Q(kBatchOutOption)));
     if (o.batchOut.empty()) {
-      error = "--batch-out needs the name of the file to write";
+      error = Say("--batch-out: нужно имя файла для записи");
       return false;
     }
   }
   if (o.resume && (o.batchOut.empty() || o.batchOut == "-")) {
-    error = "--resume needs --batch-out FILE: the results of an earlier batch into that file";
+    error = Say("--resume задаётся вместе с --batch-out FILE: результаты прежних заданий в этом файле");
     return false;
   }
   if (p.isSet(Q(kThreadsOption))) {
     bool ok = false;
     const int threads = p.value(Q(kThreadsOption)).toInt(&ok);
     if (!ok || threads < 1 || threads > 256) {
-      error = "--threads wants a whole number from 1 to 256, not '" +
-              S(p.value(Q(kThreadsOption))) + "'";
+      error = Say("--%1: нужно целое число от 1 до %2, а не '%3'", "threads", 256, S(p.value(Q(kThreadsOption))));
       return false;
     }
     o.threads = threads;
@@ -344,7 +341,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     bool ok = false;
     const int jobs = p.value(Q(kJobsOption)).toInt(&ok);
     if (!ok || jobs < 1 || jobs > 4096) {
-      error = "--jobs wants a whole number from 1 to 4096, not '" + S(p.value(Q(kJobsOption))) + "'";
+      error = Say("--%1: нужно целое число от 1 до %2, а не '%3'", "jobs", 4096, S(p.value(Q(kJobsOption))));
       return false;
     }
     o.jobs = jobs;
@@ -352,26 +349,25 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   if (p.isSet(Q(kStudyOption))) {
     o.study = S(p.value(Q(kStudyOption)));
     if (o.study.empty()) {
-      error = "--study needs the name of the CSV file to write";
+      error = Say("%1: нужно имя файла CSV для записи", "--study");
       return false;
     }
   }
   if (p.isSet(Q(kMethodsName))) {
     std::string bad;
     if (!ParseMethods(S(p.value(Q(kMethodsName))), o.methods, bad)) {
-      error = std::string(kMethodsOption) + ": '" + bad +
-              "' is not a method, or is given twice (" + MethodKeys() + ")";
+      error = std::string(kMethodsOption) + ": " + Say("'%1' - не метод или задан дважды (%2)", bad, MethodKeys());
       return false;
     }
     if (o.study.empty() && o.noiseLevels.empty()) {
-      error = std::string(kMethodsOption) + " needs --study FILE.csv (the methods' CSV files go beside it)";
+      error = Say("%1 задаётся вместе с --study FILE.csv (файлы CSV методов пишутся рядом с ним)", kMethodsOption);
       return false;
     }
   }
   if (p.isSet(Q(kPicardName))) {
     o.picard = S(p.value(Q(kPicardName)));
     if (o.picard.empty()) {
-      error = std::string(kPicardOption) + " needs the name of the CSV file to write";
+      error = Say("%1: нужно имя файла CSV для записи", kPicardOption);
       return false;
     }
   }
@@ -381,20 +377,20 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     const QString suffix = p.value(Q(kStudyPlotOption)).section(QLatin1Char('.'), -1).toLower();
     if (o.studyPlot.find('.') == std::string::npos ||
         (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))) {
-      error = "--study-plot wants the name of a .png or .svg file, not '" + o.studyPlot + "'";
+      error = Say("%1: нужно имя файла .png или .svg, а не '%2'", "--study-plot", o.studyPlot);
       return false;
     }
   }
   if (p.isSet(Q(kStudyPlotMethodOption))) {
     const std::string key = S(p.value(Q(kStudyPlotMethodOption)));
     if (o.studyPlot.empty()) {
-      error = "--study-plot-method needs --study-plot FILE.png|FILE.svg";
+      error = Say("--%1 задаётся вместе с %2", "study-plot-method", "--study-plot FILE.png|FILE.svg");
       return false;
     }
     if (key == "all") {
       if (o.studyPlot.rfind('-', 0) == 0 || o.studyPlot.rfind("/dev/", 0) == 0) {
-        error = "--study-plot-method all writes a file a method beside --study-plot's name: "
-                "give a file name, not '" + o.studyPlot + "'";
+        error = Say("%1 all пишет по файлу на метод рядом с именем %2: задайте имя файла, а не '%3'",
+                    "--study-plot-method", "--study-plot", o.studyPlot);
         return false;
       }
       o.studyPlotAll = true;
@@ -406,20 +402,19 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
                                                     : std::find(o.methods.begin(), o.methods.end(),
                                                                 *m) != o.methods.end();
       if (!studied) {
-        error = "--study-plot-method: " + key + " is not among the methods studied (--methods)";
+        error = "--study-plot-method: " + Say("%1 нет среди исследуемых методов (--methods)", key);
         return false;
       }
     } else {
-      error = "--study-plot-method: '" + key +
-              "' is not a method (" + MethodKeys() + ") nor all";
+      error = "--study-plot-method: " + Say("'%1' - не метод (%2) и не all", key, MethodKeys());
       return false;
     }
   }
   if (p.isSet(Q(kStudyPlotSizeOption))) {
     PlotCliOptions size;
     if (!ParsePlotSize(S(p.value(Q(kStudyPlotSizeOption))), size, error)) {
-      error = "--study-plot-size wants WIDTHxHEIGHT in pixels, each 1 to 4096, not '" +
-              S(p.value(Q(kStudyPlotSizeOption))) + "'";
+      error = Say("%1: нужно ШИРИНАxВЫСОТА в пикселях, каждое от 1 до 4096, а не '%2'", "--study-plot-size",
+                  S(p.value(Q(kStudyPlotSizeOption))));
       return false;
     }
     o.studyPlotWidth = size.width;
@@ -444,8 +439,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     bool ok = !value.empty() && value.size() <= 6 && value[0] != '0';
     for (const char ch : value) ok = ok && ch >= '0' && ch <= '9';
     if (!ok) {
-      error = "--" + std::string(row.option) + " takes the number of an exact solution (1, 2, ...), not '" +
-              value + "'";
+      error = Say("%1 принимает номер точного решения (1, 2, ...), а не '%2'", "--" + std::string(row.option), value);
       return false;
     }
     o.texts.*row.member = std::stoi(value) - 1;
@@ -459,7 +453,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
   if (p.isSet(Q(kPlotOption))) {
     o.plot.file = S(p.value(Q(kPlotOption)));
     if (o.plot.file.empty()) {
-      error = "--plot needs the name of the PNG file to write";
+      error = Say("--plot: нужно имя файла PNG для записи");
       return false;
     }
   }
@@ -479,7 +473,7 @@ bool ParseCliArgs(int argc, char** argv, CliOptions& o, std::string& error) {
     } else if (value == "0") {
       o.plot.flags.*row.member = false;
     } else {
-      error = "--" + std::string(row.option) + " wants 0 or 1, not '" + value + "'";
+      error = Say("--%1: нужно 0 или 1, а не «%2»", row.option, value);
       return false;
     }
   }

@@ -11,6 +11,7 @@
 
 #include "plot/plot.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "qtcanvas/qimage_canvas.h"
 
 namespace solva {
@@ -49,7 +50,7 @@ void QuietRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, co
 void EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-      throw CalcError("cannot draw the plot: the program runs without Qt Gui");
+      throw CalcError(Say("график не нарисовать: %1", Say("программа работает без Qt Gui")));
     }
     return;
   }
@@ -81,8 +82,8 @@ bool ParsePlotSize(const std::string& text, PlotCliOptions& opts, std::string& e
   int w = 0, h = 0;
   if (x == std::string::npos || !ParseSide(text.substr(0, x), w) ||
       !ParseSide(text.substr(x + 1), h)) {
-    error = "--plot-size wants WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxPlotSide) +
-            ", not '" + text + "'";
+    error = Say("%1: нужно ШИРИНАxВЫСОТА в пикселях, каждое от 1 до 4096, а не '%2'", "--plot-size", text);
+    static_assert(kMaxPlotSide == 4096, "the message names the largest side");
     return false;
   }
   opts.width = w;
@@ -94,7 +95,7 @@ void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
 std::string RenderPlotPng(const PlotCliOptions& opts, bool curvesShown, const CurveSource& curves) {
   if (opts.width < 1 || opts.height < 1 || opts.width > kMaxPlotSide || opts.height > kMaxPlotSide) {
-    throw CalcError("the plot size must be 1 to " + std::to_string(kMaxPlotSide) + " pixels a side");
+    throw CalcError(Say("размер графика должен быть от 1 до %1 пикселей по стороне", kMaxPlotSide));
   }
   QImage image;
   {
@@ -108,14 +109,14 @@ std::string RenderPlotPng(const PlotCliOptions& opts, bool curvesShown, const Cu
   try {
     PaintPlot(canvas, opts.settings, opts.flags, curvesShown, curves, geom);
   } catch (const CalcError& e) {
-    throw CalcError(std::string("cannot draw the plot: ") + e.what());
+    throw CalcError(Say("график не нарисовать: %1", e.what()));
   }
 
   FpFlagsKeeper keep;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) throw CalcError("cannot encode the plot as PNG");
+  if (!image.save(&buffer, "PNG")) throw CalcError(Say("график не записать в PNG"));
   return bytes.toStdString();
 }
 

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <clocale>
 #include <QChart>
+#include <QTranslator>
 #include <memory>
 #include <vector>
 
 #include "charts/study_charts.h"
 #include "cli/plot_cli.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "study/alfa_curve.h"
 #include "study/methods.h"
 #include "study/methods_text.h"
@@ -25,6 +27,13 @@ void EnsureWidgetsApplication() {
   static char* argv[] = {name, nullptr};
   // Never deleted, as the plot's application: it must outlive every drawing.
   new QApplication(argc, argv);
+  // The charts' texts in English under --lang en: the window's translation
+  // of them, built into this program's resources. Without it they stay in
+  // Russian, the language of their sources.
+  if (CurrentLanguage() == Language::kEnglish) {
+    auto* charts = new QTranslator(QCoreApplication::instance());
+    if (charts->load(QStringLiteral(":/i18n/solva_en.qm"))) QCoreApplication::installTranslator(charts);
+  }
   // Qt has set the C locale from the environment: numbers written from here
   // on (the JSON, the CSV) keep their decimal point.
   setlocale(LC_NUMERIC, "C");
@@ -33,8 +42,8 @@ void EnsureWidgetsApplication() {
 std::string WriteStudyPlot(const CalcState& state, const std::string& path, int width, int height,
                            Method method) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-    return "cannot draw the study's charts: the program runs without Qt Widgets";
-  if (!state.study) return "the study's charts need a finished study";
+    return Say("графики исследования не нарисовать: программа работает без Qt Widgets");
+  if (!state.study) return Say("графикам исследования нужно законченное исследование");
   const StudyResult& study = *state.study;
   SolutionCurves curves = SolutionsFromState(state);
   const MethodResult* chosen = nullptr;
@@ -44,7 +53,7 @@ std::string WriteStudyPlot(const CalcState& state, const std::string& path, int 
   }
   MethodResult plain;
   if (chosen == nullptr) {
-    if (method != Method::kTikhonov1) return std::string("the method ") + MethodKey(method) + " was not studied";
+    if (method != Method::kTikhonov1) return Say("метод %1 не исследовался", MethodKey(method));
     // The plain study: the rule the window selects first, its solution
     // evaluated as the window's study does, on the run's workspace.
     std::vector<std::vector<long double>> ruleZ(study.rules.size());

@@ -75,8 +75,10 @@ std::string SayWith(std::string_view russian, std::span<const std::string> args)
   return out;
 }
 
-std::string SayFromEnglish(std::string_view english) {
-  if (CurrentLanguage() == Language::kEnglish) return std::string(english);
+std::string SayFromEnglish(std::string_view english) { return SayFromEnglishIn(CurrentLanguage(), english); }
+
+std::string SayFromEnglishIn(Language language, std::string_view english) {
+  if (language == Language::kEnglish) return std::string(english);
   static const std::unordered_map<std::string_view, std::string_view> map = [] {
     std::unordered_map<std::string_view, std::string_view> m;
     for (const CatalogueEntry& e : kCatalogue) m.emplace(e.english, e.russian);

@@ -60,6 +60,8 @@ std::string Say(std::string_view russian, const Args&... args) {
 // (the options' help lines): the text in the current language, found by its
 // English wording; `english` itself when the catalogue has no such entry.
 std::string SayFromEnglish(std::string_view english);
+// The same in the given language, whatever the current one is.
+std::string SayFromEnglishIn(Language language, std::string_view english);
 
 // The text in the given language, whatever the current one is.
 std::string SayIn(Language language, std::string_view russian);

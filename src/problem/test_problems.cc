@@ -9,6 +9,7 @@
 
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
+#include "problem/messages.h"
 
 // Every problem follows the definition of Hansen's Regularization Tools
 // (Numer. Algorithms 6 (1994) 1-35; 46 (2007) 189-194) and keeps its
@@ -25,15 +26,15 @@ constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 // The order n must be at least 2 and a multiple of `multiple`; `example` must
 // lie in 1..examples. Otherwise throws CalcError naming the problem and the
-// broken rule, e.g. "shaw: n must be even (n = 7)".
+// broken rule in the current language, e.g. "shaw: n must be even (n = 7)".
 void Require(const char* name, int n, int multiple, const char* rule, int example, int examples) {
-  const std::string who = std::string(name) + ": ";
-  if (n < 2) throw CalcError(who + "n must be at least 2 (n = " + std::to_string(n) + ")");
-  if (n % multiple != 0) throw CalcError(who + rule + " (n = " + std::to_string(n) + ")");
+  if (n < 2) throw CalcError(Say("%1: n должно быть не меньше 2 (n = %2)", name, n));
+  if (n % multiple != 0) throw CalcError(Say("%1: %2 (n = %3)", name, SayFromEnglish(rule), n));
   if (example < 1 || example > examples)
-    throw CalcError(who + "exact solution " + std::to_string(example) +
-                    " does not exist (the problem has " + std::to_string(examples) +
-                    (examples == 1 ? " exact solution)" : " exact solutions)"));
+    throw CalcError(examples == 1
+                        ? Say("%1: точного решения %2 нет (у задачи одно точное решение)", name, example)
+                        : Say("%1: точного решения %2 нет (у задачи точных решений: %3)", name, example,
+                              examples));
 }
 
 // Room for the matrix and both vectors of a problem of order n.
@@ -216,7 +217,7 @@ DiscreteProblem MakeBaart(int n, int example) {
 DiscreteProblem MakeDeriv2(int n, int example) {
   Require("deriv2", n, 1, "", example, 3);
   if (example == 3 && n % 2 != 0)
-    throw CalcError("deriv2: n must be even for example 3 (n = " + std::to_string(n) + ")");
+    throw CalcError(Say("%1: %2 (n = %3)", "deriv2", SayFromEnglish("n must be even for example 3"), n));
   DiscreteProblem p = Allocate(n);
   const long double h = 1.0L / n, sqh = sqrtl(h), h32 = h * sqh, h2 = h * h, sqhi = 1.0L / sqh;
   const long double third2 = 2.0L / 3.0L;

@@ -23,10 +23,10 @@ struct DiscreteProblem {
 // define it (Numer. Algorithms 6 (1994) 1-35; 46 (2007) 189-194).
 struct TestProblemInfo {
   const char* name;        // "shaw", "phillips", "baart", "deriv2", "foxgood", "gravity", "heat", "wing"
-  const char* title;       // Russian one-line title for the report
+  const char* title;       // Russian one-line title for the report (its catalogue key)
   const char* formula;     // the kernel and interval in one ASCII line
   const char* solutions;   // the exact solution(s) in one ASCII line
-  const char* sizeRule;    // "" or an English rule, e.g. "n must be even"
+  const char* sizeRule;    // "" or an English rule, e.g. "n must be even" (SayFromEnglish)
   int examples;            // number of exact solutions (1, or 3 for deriv2 and gravity)
   // The intervals are cut into n cells of width h = (to - from)/n; the points
   // of A's rows and columns are the cell midpoints, except for heat, whose

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "problem/fpfault.h"
+#include "testing/scoped_language.h"
 
 namespace solva {
 namespace {
@@ -425,7 +426,23 @@ TEST(TestProblemsTest, SizeRulesAndExamplesAreEnforced) {
        "gravity: exact solution 4 does not exist (the problem has 3 exact solutions)"},
       {"shaw", 8, 0, "shaw: exact solution 0 does not exist (the problem has 1 exact solution)"},
   };
+  // The refusals in English; in Russian (the default) the same rules.
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ScopedLanguage english(Language::kEnglish);
+    try {
+      Make(c.name, c.n, c.example);
+      ADD_FAILURE() << "accepted";
+    } catch (const CalcError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  const Case russian[] = {
+      {"shaw", 7, 1, "shaw: n должно быть чётным (n = 7)"},
+      {"wing", 1, 1, "wing: n должно быть не меньше 2 (n = 1)"},
+      {"gravity", 8, 4, "gravity: точного решения 4 нет (у задачи точных решений: 3)"},
+  };
+  for (const Case& c : russian) {
     SCOPED_TRACE(c.message);
     try {
       Make(c.name, c.n, c.example);

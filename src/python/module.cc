@@ -105,8 +105,8 @@ std::string ValueText(const std::string& keyword, const py::handle& value) {
   if (py::isinstance<py::bool_>(value)) return value.cast<bool>() ? "1" : "0";
   const py::module_ numbers = py::module_::import("numbers");
   if (py::isinstance(value, numbers.attr("Number"))) return py::str(value).cast<std::string>();
-  throw py::type_error(keyword + " takes a number or a str, not " +
-                       py::str(py::type::of(value).attr("__name__")).cast<std::string>());
+  throw py::type_error(Say("%1 принимает число или str, а не %2", keyword,
+                           py::str(py::type::of(value).attr("__name__")).cast<std::string>()));
 }
 
 struct RunRequest {
@@ -152,15 +152,13 @@ RunRequest ReadKeywords(const char* function, const py::kwargs& kwargs,
         bool ok = !k.empty() && k.size() <= 6 && k[0] != '0';
         for (const char ch : k) ok = ok && ch >= '0' && ch <= '9';
         if (!ok)
-          throw py::value_error(keyword + " takes the number of an exact solution (1, 2, ...), not '" +
-                                k + "'");
+          throw py::value_error(Say("%1 принимает номер точного решения (1, 2, ...), а не '%2'", keyword, k));
         r.texts.*row.member = std::stoi(k) - 1;
         r.typed.push_back(option);
       }
     }
     if (!found)
-      throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" +
-                           keyword + "'");
+      throw py::type_error(Say("%1() получила неизвестный именованный аргумент '%2'", function, keyword));
   }
   return r;
 }
@@ -177,7 +175,7 @@ class RunFolder {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (mkdtemp(buf.data()) == nullptr)
-      throw py::value_error("cannot make a temporary folder for the data file in " + pattern);
+      throw py::value_error(Say("не удалось создать временную папку для файла данных в %1", pattern));
     path_ = buf.data();
     temporary_ = true;
   }
@@ -309,7 +307,7 @@ void WaitForRun(const std::function<void()>& work, Progress& watch, const py::ob
   if (!error && !outcome.other && !outcome.cancelled && outcome.fault.empty()) report();
   if (error) throw std::move(*error);
   if (outcome.other) std::rethrow_exception(outcome.other);
-  if (outcome.cancelled) throw py::value_error("the calculation was stopped");
+  if (outcome.cancelled) throw py::value_error(Say("расчёт остановлен"));
   if (!outcome.fault.empty()) throw py::value_error(outcome.fault);
 }
 
@@ -330,7 +328,7 @@ void Run(const RunRequest& r, CalcState& state, bool study, const py::object& pr
 void WriteMatrixFile(const std::string& path,
                      const py::array_t<long double, py::array::c_style | py::array::forcecast>& values) {
   if (values.ndim() != 1 && values.ndim() != 2)
-    throw py::value_error("write_matrix_market takes a 1-D or 2-D array");
+    throw py::value_error(Say("write_matrix_market принимает одномерный или двумерный массив"));
   const py::ssize_t rows = values.shape(0);
   const py::ssize_t cols = values.ndim() == 2 ? values.shape(1) : 1;
   std::vector<long double> copy(values.data(), values.data() + rows * cols);
@@ -492,7 +490,7 @@ py::object ProgressOf(const py::kwargs& kwargs) {
   if (!kwargs.contains("progress")) return py::none();
   py::object p = kwargs["progress"];
   if (!p.is_none() && !PyCallable_Check(p.ptr()))
-    throw py::type_error("progress takes a callable(fraction, text) or None");
+    throw py::type_error(Say("progress принимает callable(fraction, text) или None"));
   return p;
 }
 
@@ -512,7 +510,7 @@ bool PicardOf(const py::kwargs& kwargs) {
     const long v = p.cast<long>();
     if (v == 0 || v == 1) return v == 1;
   }
-  throw py::type_error("picard takes True or False");
+  throw py::type_error(Say("picard принимает True или False"));
 }
 
 // The methods keyword (a str of comma-separated keys or keys) into `out`;
@@ -524,16 +522,15 @@ void ReadMethods(const py::handle& m, std::vector<Method>& out) {
     list = m.cast<std::string>();
   } else {
     for (const py::handle key : m) {
-      if (!py::isinstance<py::str>(key)) throw py::type_error("methods takes method keys (str)");
+      if (!py::isinstance<py::str>(key)) throw py::type_error(Say("methods принимает ключи методов (str)"));
       list += (list.empty() ? "" : ",") + key.cast<std::string>();
     }
   }
   if (list.empty()) return;
   std::string bad;
   if (!ParseMethods(list, out, bad))
-    throw py::value_error("methods: '" + bad +
-                          "' is not a method, or is given twice (tikhonov0, tikhonov1, "
-                          "tikhonov2, tsvd, cgls)");
+    throw py::value_error("methods: " + Say("'%1' - не метод или задан дважды (%2)", bad,
+                                            "tikhonov0, tikhonov1, tikhonov2, tsvd, cgls"));
 }
 
 py::dict Study(const py::kwargs& kwargs) {
@@ -604,11 +601,10 @@ py::dict Problem(const py::kwargs& kwargs) {
 // A count argument (draws, draws_from, draws_to): a whole number from 1.
 int CountArgument(const char* name, const py::handle& value) {
   if (py::isinstance<py::bool_>(value) || !py::isinstance<py::int_>(value))
-    throw py::type_error(std::string(name) + " takes a whole number (int)");
+    throw py::type_error(Say("%1 принимает целое число (int)", name));
   const long long v = value.cast<long long>();
   if (v < 1 || v > 2000000000LL)
-    throw py::value_error(std::string(name) + ": takes a whole number from 1, not " +
-                          std::to_string(v));
+    throw py::value_error(std::string(name) + ": " + Say("нужно целое число от 1, а не %1", v));
   return static_cast<int>(v);
 }
 
@@ -710,19 +706,19 @@ py::dict NoiseStudy(const py::object& levelsArg, const py::object& drawsArg,
                     const py::object& methodsArg, const py::object& fromArg,
                     const py::object& toArg, const py::kwargs& kwargs) {
   if (kwargs.contains("de"))
-    throw py::type_error("noise_study() takes the levels of de as levels=, not de=");
+    throw py::type_error(Say("noise_study() принимает уровни de как levels=, а не de="));
   const RunRequest r = ReadKeywords("noise_study", kwargs, {"progress"});
   RefuseNotApplying(r);
   NoiseStudyOptions options;
   if (py::isinstance<py::str>(levelsArg))
-    throw py::type_error("levels takes a sequence of numbers (de values), not a str");
+    throw py::type_error(Say("levels принимает последовательность чисел (значений de), а не str"));
   for (const py::handle level : levelsArg) {
     const std::string text = ValueText("levels", level);
     if (!IsRealText(text))
-      throw py::value_error("levels: '" + text + "' is not a number");
+      throw py::value_error("levels: " + Say("'%1' - не число", text));
     options.levelTexts.push_back(text);
   }
-  if (options.levelTexts.empty()) throw py::value_error("levels: the list of levels is empty");
+  if (options.levelTexts.empty()) throw py::value_error("levels: " + Say("список уровней пуст"));
   options.draws = CountArgument("draws", drawsArg);
   options.drawFrom = fromArg.is_none() ? 1 : CountArgument("draws_from", fromArg);
   options.drawTo = toArg.is_none() ? options.draws : CountArgument("draws_to", toArg);
@@ -768,16 +764,16 @@ long double RealArgument(const char* name, const py::handle& value) {
     char* end = nullptr;
     const long double x = std::strtold(text.c_str(), &end);
     if (text.empty() || end == nullptr || *end != '\0')
-      throw py::value_error(std::string(name) + ": '" + text + "' is not a number");
+      throw py::value_error(std::string(name) + ": " + Say("'%1' - не число", text));
     return x;
   }
   const py::module_ numbers = py::module_::import("numbers");
   if (py::isinstance<py::bool_>(value) || !py::isinstance(value, numbers.attr("Real")))
-    throw py::type_error(std::string(name) + " takes a real number or a str");
+    throw py::type_error(Say("%1 принимает вещественное число или str", name));
   const py::module_ np = py::module_::import("numpy");
   const auto a = py::array_t<long double>::ensure(
       np.attr("asarray")(value, py::arg("dtype") = np.attr("longdouble")).attr("reshape")(1));
-  if (!a || a.size() != 1) throw py::type_error(std::string(name) + " takes a real number or a str");
+  if (!a || a.size() != 1) throw py::type_error(Say("%1 принимает вещественное число или str", name));
   long double x = 0.0L;
   std::memcpy(&x, a.data(), kRealBytes);
   return x;
@@ -792,38 +788,37 @@ long double RealArgument(const char* name, const py::handle& value) {
 py::dict Solve(const py::object& methodArg, const py::object& ruleArg,
                const py::object& parameterArg, const py::kwargs& kwargs) {
   if (!py::isinstance<py::str>(methodArg))
-    throw py::value_error("method: takes a method key (tikhonov0, tikhonov1, tikhonov2, tsvd, cgls)");
+    throw py::value_error("method: " + Say("нужен ключ метода (%1)", "tikhonov0, tikhonov1, tikhonov2, tsvd, cgls"));
   const std::string methodKey = methodArg.cast<std::string>();
   const std::optional<Method> method = MethodFromKey(methodKey);
   if (!method)
-    throw py::value_error("method: '" + methodKey +
-                          "' is not a method (tikhonov0, tikhonov1, tikhonov2, tsvd, cgls)");
+    throw py::value_error("method: " + Say("'%1' - не метод (%2)", methodKey,
+                                           "tikhonov0, tikhonov1, tikhonov2, tsvd, cgls"));
   if (ruleArg.is_none() == parameterArg.is_none())
-    throw py::value_error("rule, parameter: give exactly one of rule= and parameter=");
+    throw py::value_error("rule, parameter: " + Say("задайте ровно одно из rule= и parameter="));
   const RunRequest r = ReadKeywords("solve", kwargs, {"progress"});
   CalcState state;
   py::dict out;
   out["method"] = methodKey;
   if (!ruleArg.is_none()) {
-    if (!py::isinstance<py::str>(ruleArg)) throw py::value_error("rule: takes a rule key (solva.rules())");
+    if (!py::isinstance<py::str>(ruleArg)) throw py::value_error("rule: " + Say("нужен ключ правила (solva.rules())"));
     const std::string ruleKey = ruleArg.cast<std::string>();
     const std::optional<MethodRule> rule = RuleFromKey(ruleKey);
-    if (!rule) throw py::value_error("rule: '" + ruleKey + "' is not a rule (keys of solva.rules())");
+    if (!rule) throw py::value_error("rule: " + Say("'%1' - не правило (ключи solva.rules())", ruleKey));
     for (const RuleInfo& info : kRuleTable)
       if (info.rule == *rule && (info.methods & MethodBit(*method)) == 0)
-        throw py::value_error("rule: '" + ruleKey + "' is not defined for the method " + methodKey);
+        throw py::value_error("rule: " + Say("'%1' не определено для метода %2", ruleKey, methodKey));
     state.studyMethods = {*method};
     Run(r, state, true, ProgressOf(kwargs));
     const MethodResult* found = nullptr;
     if (state.methods)
       for (const MethodResult& m : state.methods->methods)
         if (m.method == *method) found = &m;
-    if (found == nullptr) throw py::value_error("method: the study has no result for " + methodKey);
+    if (found == nullptr) throw py::value_error("method: " + Say("в исследовании нет результата для %1", methodKey));
     for (const MethodRuleResult& q : found->rules) {
       if (q.rule != *rule) continue;
       if (!q.defined)
-        throw py::value_error("rule: '" + ruleKey + "' is not defined for the method " + methodKey +
-                              " in this run");
+        throw py::value_error("rule: " + Say("'%1' не определено для метода %2 в этом расчёте", ruleKey, methodKey));
       out["rule"] = ruleKey;
       out["parameter"] = Real(q.point.parameter);
       out["residual"] = Real(q.point.residual);
@@ -833,15 +828,15 @@ py::dict Solve(const py::object& methodArg, const py::object& ruleArg,
       out["z"] = RealArray(q.z.data(), q.z.size());
       return out;
     }
-    throw py::value_error("rule: the study has no result for " + ruleKey);
+    throw py::value_error("rule: " + Say("в исследовании нет результата для %1", ruleKey));
   }
   const long double value = RealArgument("parameter", parameterArg);
   const bool discrete = *method == Method::kTsvd || *method == Method::kCgls;
   if (discrete) {
     // k or the iteration count: a whole number from 1 to the curve's length.
     if (!(value >= 1.0L) || value > 1e9L || value != truncl(value))
-      throw py::value_error("parameter: " + methodKey + " takes a whole number " +
-                            MethodParameter(*method) + " >= 1, not " + py::str(Real(value)).cast<std::string>());
+      throw py::value_error("parameter: " + Say("%1 принимает целое %2 >= 1, а не %3", methodKey,
+                                                MethodParameter(*method), py::str(Real(value)).cast<std::string>()));
     state.studyMethods = {*method};
     state.studyKeepSolutions = true;
     Run(r, state, true, ProgressOf(kwargs));
@@ -849,12 +844,11 @@ py::dict Solve(const py::object& methodArg, const py::object& ruleArg,
     if (state.methods)
       for (const MethodResult& m : state.methods->methods)
         if (m.method == *method) found = &m;
-    if (found == nullptr) throw py::value_error("method: the study has no result for " + methodKey);
+    if (found == nullptr) throw py::value_error("method: " + Say("в исследовании нет результата для %1", methodKey));
     const std::size_t k = static_cast<std::size_t>(value);
     if (k > found->curve.size())
-      throw py::value_error("parameter: " + methodKey + " has " + MethodParameter(*method) +
-                            " 1.." + std::to_string(found->curve.size()) + " in this run, not " +
-                            std::to_string(k));
+      throw py::value_error("parameter: " + Say("у %1 в этом расчёте %2 от 1 до %3, а не %4", methodKey,
+                                                MethodParameter(*method), found->curve.size(), k));
     const MethodPoint& p = found->curve[k - 1];
     const std::int64_t N = state.vars.N;
     out["rule"] = py::none();
@@ -869,15 +863,14 @@ py::dict Solve(const py::object& methodArg, const py::object& ruleArg,
   }
   const long double alfa = value;
   if (!(alfa > 0.0L) || alfa > LDBL_MAX)
-    throw py::value_error("parameter: ALFA must be a finite number above 0");
+    throw py::value_error("parameter: " + Say("ALFA должно быть конечным числом больше 0"));
   // The other Tikhonov orders build their own reduction from the run's
   // operator (as solved) and right-hand side.
   state.keepMatrix = *method != Method::kTikhonov1;
   Run(r, state, false, ProgressOf(kwargs));
   ProblemVars& v = state.vars;
   if (v.IERR == 64 || v.IERR == 71)
-    throw py::value_error("parameter: the run stopped before its reduction (IERR " +
-                          std::to_string(v.IERR) + ")");
+    throw py::value_error("parameter: " + Say("расчёт остановился до своего приведения (IERR %1)", v.IERR));
   const RegsolRun run{.WORK = v.WORK, .N = v.N, .M = v.M, .HS = v.HS, .HX = v.HX,
                       .DL = v.DL, .H = v.H, .C1 = v.C1, .C2 = v.C2, .AMU = v.AMU,
                       .ALFA = v.ALFA, .IERR = v.IERR,

@@ -14,6 +14,7 @@
 #include "parallel/parallel.h"
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/progress.h"
 
 namespace solva {
@@ -130,7 +131,7 @@ DataFileReader::DataFileReader(std::string path) : path_(std::move(path)) {
   if (file_ == nullptr) {
     const int err = errno;
     close(fd);
-    throw CalcError("Не удалось открыть файл данных \"" + path_ + "\": " + SystemReason(err));
+    throw CalcError(Say("Не удалось открыть %1 \"%2\": %3", Say("файл данных"), path_, SystemReason(err)));
   }
   buffer_.reset(new char[kBufferSize]);
 }
@@ -151,8 +152,7 @@ int DataFileReader::Peek() {
   pos_ = 0;
   if (len_ < kBufferSize) {
     if (std::ferror(file_))
-      throw CalcError("Ошибка чтения файла данных \"" + path_ + "\": " +
-                      SystemReason(errno != 0 ? errno : EIO));
+      throw CalcError(Say("Ошибка чтения файла данных \"%1\": %2", path_, SystemReason(errno != 0 ? errno : EIO)));
     eof_ = true;
   }
   if (len_ == 0) return -1;
@@ -208,20 +208,18 @@ void DataFileReader::SkipLine() {
 }
 
 void DataFileReader::BadToken() {
-  throw CalcError("Неверный числовой формат в файле данных \"" + path_ + "\", строка " +
-                  std::to_string(token_line_) + ": \"" + std::string(token_, token_size_) + "\"");
+  throw CalcError(Say("Неверный числовой формат в файле данных \"%1\", строка %2: \"%3\"", path_, token_line_,
+                      std::string(token_, token_size_)));
 }
 
 void DataFileReader::TakeNumber() {
   if (!TakeToken())
-    throw CalcError("Файл данных \"" + path_ + "\" обрывается: строка " + std::to_string(line_) +
-                    " и дальше отсутствуют");
+    throw CalcError(Say("Файл данных \"%1\" обрывается: строка %2 и дальше отсутствуют", path_, line_));
 }
 
 void DataFileReader::ExpectEnd() {
   if (TakeToken())
-    throw CalcError("Файл данных \"" + path_ + "\": лишние данные в строке " +
-                    std::to_string(token_line_));
+    throw CalcError(Say("Файл данных \"%1\": лишние данные в строке %2", path_, token_line_));
 }
 
 long double DataFileReader::ParseReal() {

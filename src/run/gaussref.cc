@@ -2,6 +2,7 @@
 #include "run/gaussref.h"
 
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/progress.h"
 #include "run/datafile.h"
 
@@ -24,11 +25,10 @@ void GAUSSREF(const std::string& path, GaussVars& g, ReportLines& report, int ex
     file.ReadReal();  // AMU
   }
   if (n < 1)
-    throw CalcError("Файл данных \"" + path + "\": размер системы N=" + std::to_string(n) +
-                    " меньше 1");
+    throw CalcError(Say("Файл данных \"%1\": размер системы N=%2 меньше 1", path, n));
   if (expectedN > 0 && n != expectedN)
-    throw CalcError("Файл данных \"" + path + "\", строка 3: размер системы N=" +
-                    std::to_string(n) + ", а в расчёте N=" + std::to_string(expectedN));
+    throw CalcError(Say("Файл данных \"%1\", строка 3: размер системы N=%2, а в расчёте N=%3", path, n,
+                        expectedN));
 
   // The regularized solution, read past.
   RealVector zvalues(n);

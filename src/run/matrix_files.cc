@@ -19,6 +19,7 @@
 
 #include "problem/convert.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/atomic_file.h"
 
 namespace solva {
@@ -38,7 +39,7 @@ constexpr std::int64_t kMaxFileBytes = std::int64_t{4} << 30;
 
 // The error of file `path`: "Файл матрицы "p": <reason>".
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw CalcError("Файл матрицы \"" + path + "\": " + reason);
+  throw CalcError(Say("Файл матрицы \"%1\": %2", path, reason));
 }
 
 std::string Quote(std::string_view token) {
@@ -54,7 +55,7 @@ std::string ReadWholeFile(const std::string& path) {
   struct stat st {};
   if (fstat(fd, &st) == 0 && st.st_size > kMaxFileBytes) {
     close(fd);
-    Fail(path, "файл больше 4 ГБ");
+    Fail(path, Say("файл больше 4 ГБ"));
   }
   if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
@@ -64,13 +65,13 @@ std::string ReadWholeFile(const std::string& path) {
       if (errno == EINTR) continue;
       const int err = errno;
       close(fd);
-      throw CalcError("Ошибка чтения файла матрицы \"" + path + "\": " + std::strerror(err));
+      throw CalcError(Say("Ошибка чтения файла матрицы \"%1\": %2", path, std::strerror(err)));
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
     if (static_cast<std::int64_t>(bytes.size()) > kMaxFileBytes) {
       close(fd);
-      Fail(path, "файл больше 4 ГБ");
+      Fail(path, Say("файл больше 4 ГБ"));
     }
   }
   close(fd);
@@ -79,10 +80,9 @@ std::string ReadWholeFile(const std::string& path) {
 
 // The size of a matrix, checked against kMaxValues.
 void CheckSize(const std::string& path, std::int64_t rows, std::int64_t cols) {
-  if (rows < 1 || cols < 1) Fail(path, "матрица без элементов");
+  if (rows < 1 || cols < 1) Fail(path, Say("матрица без элементов"));
   if (rows > INT_MAX || cols > INT_MAX || rows > kMaxValues / cols)
-    Fail(path, "слишком большая матрица (" + std::to_string(rows) + " x " + std::to_string(cols) +
-                   ")");
+    Fail(path, Say("слишком большая матрица (%1 x %2)", rows, cols));
 }
 
 MatrixData NewMatrix(std::int64_t rows, std::int64_t cols) {
@@ -94,7 +94,7 @@ MatrixData NewMatrix(std::int64_t rows, std::int64_t cols) {
 }
 
 std::string RowCol(std::int64_t row, std::int64_t col) {
-  return "строка " + std::to_string(row) + ", столбец " + std::to_string(col) + " матрицы";
+  return Say("строка %1, столбец %2 матрицы", row, col);
 }
 
 // ---------------------------------------------------------------------------
@@ -235,15 +235,14 @@ MatrixData ReadText(const std::string& path, std::string_view bytes) {
     std::size_t first = 0;
     while (IsBlank(line[first])) ++first;
     if (line[first] == '#' || line[first] == '%') continue;
-    auto where = [&lines] { return "строка " + std::to_string(lines.number()); };
+    auto where = [&lines] { return Say("строка %1", lines.number()); };
     std::size_t column = 0;
     if (!SplitFields(line, fields, column))
-      Fail(path, where() + ", позиция " + std::to_string(column) + ": пустое поле между запятыми");
+      Fail(path, Say("%1, позиция %2: пустое поле между запятыми", where(), column));
     if (rows == 0) {
       cols = fields.size();
     } else if (fields.size() != cols) {
-      Fail(path, where() + ": значений " + std::to_string(fields.size()) + ", а в первой строке " +
-                     std::to_string(cols) + " (строки разной длины)");
+      Fail(path, Say("%1: значений %2, а в первой строке %3 (строки разной длины)", where(), fields.size(), cols));
     }
     ++rows;
     for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -252,19 +251,19 @@ MatrixData ReadText(const std::string& path, std::string_view bytes) {
         case NumberStatus::kOk:
           break;
         case NumberStatus::kMalformed:
-          Fail(path, where() + ": неверное число " + Quote(fields[k]));
+          Fail(path, Say("%1: неверное число %2", where(), Quote(fields[k])));
         case NumberStatus::kNonFinite:
-          Fail(path, where() + ": значение " + Quote(fields[k]) + " (" +
-                         RowCol(rows, static_cast<std::int64_t>(k) + 1) + ") не конечно");
+          Fail(path, Say("%1: значение %2 (%3) не конечно", where(), Quote(fields[k]),
+                         RowCol(rows, static_cast<std::int64_t>(k) + 1)));
         case NumberStatus::kOutOfRange:
-          Fail(path, where() + ": число " + Quote(fields[k]) + " вне диапазона");
+          Fail(path, Say("%1: число %2 вне диапазона", where(), Quote(fields[k])));
       }
       values.push_back(v);
     }
     if (static_cast<std::int64_t>(values.size()) > kMaxValues)
-      Fail(path, where() + ": слишком много чисел (больше " + std::to_string(kMaxValues) + ")");
+      Fail(path, Say("%1: слишком много чисел (больше %2)", where(), kMaxValues));
   }
-  if (rows == 0) Fail(path, "в файле нет чисел");
+  if (rows == 0) Fail(path, Say("в файле нет чисел"));
   CheckSize(path, rows, static_cast<std::int64_t>(cols));
   MatrixData m = NewMatrix(rows, static_cast<std::int64_t>(cols));
   for (std::size_t k = 0; k < values.size(); ++k) m.values[static_cast<std::int64_t>(k) + 1] = values[k];
@@ -305,18 +304,17 @@ MatrixData ReadMatrixMarket(const std::string& path, std::string_view bytes) {
   lines.Next(line);
   const std::vector<std::string_view> banner = Words(line);
   if (banner.size() != 5 || Lower(banner[0]) != "%%matrixmarket" || Lower(banner[1]) != "matrix")
-    Fail(path, "строка 1: неверный заголовок Matrix Market (нужно "
-               "\"%%MatrixMarket matrix array real general\")");
+    Fail(path, Say("строка 1: неверный заголовок Matrix Market (нужно %1)",
+                   "\"%%MatrixMarket matrix array real general\""));
   const std::string format = Lower(banner[2]);
   const std::string field = Lower(banner[3]);
   const std::string symmetry = Lower(banner[4]);
   if (format != "array" && format != "coordinate")
-    Fail(path, "строка 1: неизвестный формат Matrix Market " + Quote(banner[2]));
+    Fail(path, Say("строка 1: неизвестный формат Matrix Market %1", Quote(banner[2])));
   if (field != "real" && field != "integer")
-    Fail(path, "строка 1: элементы " + Quote(banner[3]) +
-                   " не читаются (читаются real и integer)");
+    Fail(path, Say("строка 1: элементы %1 не читаются (читаются real и integer)", Quote(banner[3])));
   if (symmetry != "general")
-    Fail(path, "строка 1: симметрия " + Quote(banner[4]) + " не поддерживается (только general)");
+    Fail(path, Say("строка 1: симметрия %1 не поддерживается (только general)", Quote(banner[4])));
   const bool coordinate = format == "coordinate";
 
   // The next line that is neither a comment nor blank, split into words;
@@ -331,17 +329,16 @@ MatrixData ReadMatrixMarket(const std::string& path, std::string_view bytes) {
     return false;
   };
 
-  if (!next_data_line()) Fail(path, "нет строки с размером матрицы");
-  const std::string size_where = "строка " + std::to_string(lines.number());
+  if (!next_data_line()) Fail(path, Say("нет строки с размером матрицы"));
+  const std::string size_where = Say("строка %1", lines.number());
   std::int64_t rows = 0, cols = 0, entries = 0;
   if (words.size() != (coordinate ? 3u : 2u) || !ParseCount(words[0], rows) ||
       !ParseCount(words[1], cols) || (coordinate && !ParseCount(words[2], entries)))
-    Fail(path, size_where + ": неверная строка размера (нужно \"" +
-                   (coordinate ? std::string("строк столбцов элементов") : std::string("строк столбцов")) +
-                   "\")");
+    Fail(path, Say("%1: неверная строка размера (нужно \"%2\")", size_where,
+                   coordinate ? Say("строк столбцов элементов") : Say("строк столбцов")));
   CheckSize(path, rows, cols);
   if (coordinate && entries > rows * cols)
-    Fail(path, size_where + ": элементов больше, чем мест в матрице");
+    Fail(path, Say("%1: элементов больше, чем мест в матрице", size_where));
 
   // Array values come column by column, any number to a line; coordinate
   // entries one to a line as "row column value". The values are collected
@@ -358,19 +355,17 @@ MatrixData ReadMatrixMarket(const std::string& path, std::string_view bytes) {
   while (static_cast<std::int64_t>(read.size()) < count) {
     if (word == words.size()) {
       if (!next_data_line())
-        Fail(path, "файл обрывается: прочитано значений " + std::to_string(read.size()) + " из " +
-                       std::to_string(count));
+        Fail(path, Say("файл обрывается: прочитано значений %1 из %2", read.size(), count));
       word = 0;
       if (coordinate && words.size() != 3)
-        Fail(path, "строка " + std::to_string(lines.number()) +
-                       ": нужно три поля \"строка столбец значение\"");
+        Fail(path, Say("строка %1: нужно три поля \"строка столбец значение\"", lines.number()));
     }
-    auto where = [&lines] { return "строка " + std::to_string(lines.number()); };
+    auto where = [&lines] { return Say("строка %1", lines.number()); };
     std::int64_t row = 0, col = 0;
     if (coordinate) {
       if (!ParseCount(words[0], row) || !ParseCount(words[1], col) || row < 1 || row > rows ||
           col < 1 || col > cols)
-        Fail(path, where() + ": неверный номер элемента " + Quote(words[0]) + " " + Quote(words[1]));
+        Fail(path, Say("%1: неверный номер элемента %2 %3", where(), Quote(words[0]), Quote(words[1])));
       word = 2;
     } else {
       const std::int64_t k = static_cast<std::int64_t>(read.size());
@@ -382,19 +377,17 @@ MatrixData ReadMatrixMarket(const std::string& path, std::string_view bytes) {
       case NumberStatus::kOk:
         break;
       case NumberStatus::kMalformed:
-        Fail(path, where() + ": неверное число " + Quote(words[word]));
+        Fail(path, Say("%1: неверное число %2", where(), Quote(words[word])));
       case NumberStatus::kNonFinite:
-        Fail(path, where() + ": значение " + Quote(words[word]) + " (" + RowCol(row, col) +
-                       ") не конечно");
+        Fail(path, Say("%1: значение %2 (%3) не конечно", where(), Quote(words[word]), RowCol(row, col)));
       case NumberStatus::kOutOfRange:
-        Fail(path, where() + ": число " + Quote(words[word]) + " вне диапазона");
+        Fail(path, Say("%1: число %2 вне диапазона", where(), Quote(words[word])));
     }
     ++word;
     read.push_back(Entry{(row - 1) * cols + col, lines.number(), v});
   }
   if (word != words.size() || next_data_line())
-    Fail(path, "строка " + std::to_string(lines.number()) + ": лишние данные после всех " +
-                   std::to_string(count) + " значений");
+    Fail(path, Say("строка %1: лишние данные после всех %2 значений", lines.number(), count));
 
   MatrixData m = NewMatrix(rows, cols);
   if (coordinate) {
@@ -408,9 +401,8 @@ MatrixData ReadMatrixMarket(const std::string& path, std::string_view bytes) {
       if (sorted[k].at == sorted[k - 1].at && (repeat == nullptr || sorted[k].line < repeat->line))
         repeat = &sorted[k];
     if (repeat != nullptr)
-      Fail(path, "строка " + std::to_string(repeat->line) + ": элемент (" +
-                     std::to_string((repeat->at - 1) / cols + 1) + ", " +
-                     std::to_string((repeat->at - 1) % cols + 1) + ") задан дважды");
+      Fail(path, Say("строка %1: элемент (%2, %3) задан дважды", repeat->line, (repeat->at - 1) / cols + 1,
+                     (repeat->at - 1) % cols + 1));
     for (std::int64_t k = 1; k <= rows * cols; ++k) m.values[k] = 0.0L;
   }
   for (const Entry& e : read) m.values[e.at] = e.value;
@@ -445,7 +437,7 @@ class NpyHeaderParser {
       Expect(':');
       if (key == "descr") {
         if (Peek() != '\'' && Peek() != '"')
-          Bad("тип данных 'descr' не простой (составные типы не читаются)");
+          Bad(Say("тип данных 'descr' не простой (составные типы не читаются)"));
         h.descr = String();
         has_descr = true;
       } else if (key == "fortran_order") {
@@ -455,22 +447,21 @@ class NpyHeaderParser {
         h.shape = Tuple();
         has_shape = true;
       } else {
-        Bad("лишний ключ " + Quote(key));
+        Bad(Say("лишний ключ %1", Quote(key)));
       }
       if (Peek() == ',') ++pos_;
-      else if (Peek() != '}') Bad("нужна ',' или '}'");
+      else if (Peek() != '}') Bad(Say("нужна ',' или '}'"));
     }
     ++pos_;
-    if (Peek() != '\0') Bad("лишний текст после словаря");
+    if (Peek() != '\0') Bad(Say("лишний текст после словаря"));
     if (!has_descr || !has_order || !has_shape)
-      Bad("нет ключа '" + std::string(!has_descr ? "descr" : !has_order ? "fortran_order" : "shape") +
-          "'");
+      Bad(Say("нет ключа '%1'", !has_descr ? "descr" : !has_order ? "fortran_order" : "shape"));
     return h;
   }
 
  private:
   [[noreturn]] void Bad(const std::string& reason) const {
-    Fail(path_, "неверный заголовок .npy (байт " + std::to_string(offset_ + pos_) + "): " + reason);
+    Fail(path_, Say("неверный заголовок .npy (байт %1): %2", offset_ + pos_, reason));
   }
 
   char Peek() {
@@ -480,19 +471,19 @@ class NpyHeaderParser {
   }
 
   void Expect(char c) {
-    if (Peek() != c) Bad(std::string("нужен символ '") + c + "'");
+    if (Peek() != c) Bad(Say("нужен символ '%1'", std::string(1, c)));
     ++pos_;
   }
 
   std::string String() {
     const char quote = Peek();
-    if (quote != '\'' && quote != '"') Bad("нужна строка в кавычках");
+    if (quote != '\'' && quote != '"') Bad(Say("нужна строка в кавычках"));
     const std::size_t start = ++pos_;
     while (pos_ < text_.size() && text_[pos_] != quote) {
-      if (text_[pos_] == '\\') Bad("экранирование в строке не поддерживается");
+      if (text_[pos_] == '\\') Bad(Say("экранирование в строке не поддерживается"));
       ++pos_;
     }
-    if (pos_ == text_.size()) Bad("строка не закрыта");
+    if (pos_ == text_.size()) Bad(Say("строка не закрыта"));
     return std::string(text_.substr(start, pos_++ - start));
   }
 
@@ -505,22 +496,22 @@ class NpyHeaderParser {
         return word[0] == 'T';
       }
     }
-    Bad("нужно True или False");
+    Bad(Say("нужно True или False"));
   }
 
   std::vector<std::int64_t> Tuple() {
     Expect('(');
     std::vector<std::int64_t> dims;
     while (Peek() != ')') {
-      if (!IsDigit(Peek())) Bad("нужно целое число");
+      if (!IsDigit(Peek())) Bad(Say("нужно целое число"));
       std::int64_t n = 0;
       while (pos_ < text_.size() && IsDigit(text_[pos_])) {
-        if (n > (std::int64_t{1} << 40)) Bad("слишком большой размер");
+        if (n > (std::int64_t{1} << 40)) Bad(Say("слишком большой размер"));
         n = n * 10 + (text_[pos_++] - '0');
       }
       dims.push_back(n);
       if (Peek() == ',') ++pos_;
-      else if (Peek() != ')') Bad("нужна ',' или ')'");
+      else if (Peek() != ')') Bad(Say("нужна ',' или ')'"));
     }
     ++pos_;
     return dims;
@@ -562,20 +553,18 @@ ExtendedStatus DecodeExtended(const unsigned char* p, long double& value) {
 
 MatrixData ReadNpy(const std::string& path, std::string_view bytes) {
   const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (bytes.size() < kNpyMagicSize + 4) Fail(path, "файл .npy обрывается в заголовке");
+  if (bytes.size() < kNpyMagicSize + 4) Fail(path, Say("файл .npy обрывается в заголовке"));
   const int major = raw[6];
   const int minor = raw[7];
   if ((major != 1 && major != 2 && major != 3) || minor != 0)
-    Fail(path, "версия формата .npy " + std::to_string(major) + "." + std::to_string(minor) +
-                   " не поддерживается (читаются 1.0, 2.0 и 3.0)");
+    Fail(path, Say("версия формата .npy %1.%2 не поддерживается (читаются 1.0, 2.0 и 3.0)", major, minor));
   const int length_bytes = major == 1 ? 2 : 4;
   const std::size_t header_start = 8 + static_cast<std::size_t>(length_bytes);
-  if (bytes.size() < header_start) Fail(path, "файл .npy обрывается в заголовке");
+  if (bytes.size() < header_start) Fail(path, Say("файл .npy обрывается в заголовке"));
   const std::uint64_t header_length = LittleEndian(raw + 8, length_bytes);
   if (header_length > bytes.size() - header_start)
-    Fail(path, "файл .npy обрывается в заголовке (длина заголовка " +
-                   std::to_string(header_length) + " байт, в файле " +
-                   std::to_string(bytes.size() - header_start) + ")");
+    Fail(path, Say("файл .npy обрывается в заголовке (длина заголовка %1 байт, в файле %2)", header_length,
+                   bytes.size() - header_start));
   const std::string_view header_text = bytes.substr(header_start, header_length);
   const NpyHeader h = NpyHeaderParser(path, header_text, header_start).Parse();
 
@@ -583,11 +572,10 @@ MatrixData ReadNpy(const std::string& path, std::string_view bytes) {
   if (h.descr == "<f8") item_size = 8;
   else if (h.descr == "<f16") item_size = 16;
   else
-    Fail(path, "тип данных " + Quote(h.descr) +
-                   " не поддерживается (читаются '<f8' - float64 и '<f16' - longdouble)");
+    Fail(path, Say("тип данных %1 не поддерживается (читаются '<f8' - float64 и '<f16' - longdouble)",
+                   Quote(h.descr)));
   if (h.shape.empty() || h.shape.size() > 2)
-    Fail(path, "массив размерности " + std::to_string(h.shape.size()) +
-                   " (читаются векторы и матрицы)");
+    Fail(path, Say("массив размерности %1 (читаются векторы и матрицы)", h.shape.size()));
   const std::int64_t rows = h.shape[0];
   const std::int64_t cols = h.shape.size() == 2 ? h.shape[1] : 1;
   CheckSize(path, rows, cols);
@@ -596,11 +584,10 @@ MatrixData ReadNpy(const std::string& path, std::string_view bytes) {
   const std::uint64_t need = static_cast<std::uint64_t>(rows * cols) * static_cast<std::uint64_t>(item_size);
   const std::uint64_t have = bytes.size() - data_start;
   if (have < need)
-    Fail(path, "данные обрываются на байте " + std::to_string(bytes.size()) + ": нужно " +
-                   std::to_string(need) + " байт после заголовка, есть " + std::to_string(have));
+    Fail(path, Say("данные обрываются на байте %1: нужно %2 байт после заголовка, есть %3", bytes.size(), need,
+                   have));
   if (have > need)
-    Fail(path, "лишние " + std::to_string(have - need) + " байт после данных (байт " +
-                   std::to_string(data_start + need) + ")");
+    Fail(path, Say("лишние %1 байт после данных (байт %2)", have - need, data_start + need));
 
   MatrixData m = NewMatrix(rows, cols);
   const unsigned char* data = raw + data_start;
@@ -620,10 +607,9 @@ MatrixData ReadNpy(const std::string& path, std::string_view bytes) {
       status = DecodeExtended(p, v);
     }
     if (status != ExtendedStatus::kFinite)
-      Fail(path, "значение (" + RowCol(row + 1, col + 1) + ", байт " +
-                     std::to_string(data_start + static_cast<std::size_t>(k * item_size)) +
-                     (status == ExtendedStatus::kNonFinite ? ") не конечно"
-                                                           : ") - неверное 80-битное число"));
+      Fail(path, Say(status == ExtendedStatus::kNonFinite ? "значение (%1, байт %2) не конечно"
+                                                         : "значение (%1, байт %2) - неверное 80-битное число",
+                     RowCol(row + 1, col + 1), data_start + static_cast<std::size_t>(k * item_size)));
     m.values[row * cols + col + 1] = v;
   }
   return m;
@@ -634,8 +620,8 @@ MatrixData ReadNpy(const std::string& path, std::string_view bytes) {
 
 void CheckWriteSize(const std::string& path, int rows, int cols) {
   if (rows < 1 || cols < 1)
-    throw CalcError("Не удалось создать " + std::string(kWhat) + " \"" + path +
-                    "\": неверный размер " + std::to_string(rows) + " x " + std::to_string(cols));
+    throw CalcError(Say("Не удалось создать %1 \"%2\": %3", Say(kWhat), path,
+                        Say("неверный размер %1 x %2", rows, cols)));
 }
 
 // Formats in the C locale while it lives, whatever the program's locale.
@@ -663,7 +649,7 @@ class CLocale {
 MatrixData ReadMatrixFile(const std::string& path) {
   FpFlagsKeeper keep;
   const std::string bytes = ReadWholeFile(path);
-  if (bytes.empty()) Fail(path, "файл пуст");
+  if (bytes.empty()) Fail(path, Say("файл пуст"));
   const std::string_view view(bytes);
   if (view.substr(0, kNpyMagicSize) == std::string_view(kNpyMagic, kNpyMagicSize))
     return ReadNpy(path, view);

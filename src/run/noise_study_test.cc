@@ -14,6 +14,7 @@
 #include "problem/fpfault.h"
 #include "run/docalc.h"
 #include "run/noise_study_text.h"
+#include "testing/scoped_language.h"
 #include "testing/scoped_temp_dir.h"
 
 namespace solva {
@@ -234,6 +235,8 @@ TEST_F(NoiseStudyTest, SummaryFromTheRowsAndPartsMergeToTheWhole) {
       {"other study", {early, other}, "b.csv is a part of another study than a.csv: seed is '10', not '9'"},
       {"damaged", {early.substr(0, early.size() - 30) + "x\n"}, "a.csv, line"},
   };
+  // (The refusals' English words; the Russian ones are the default.)
+  const ScopedLanguage english(Language::kEnglish);
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);
     try {

@@ -116,60 +116,60 @@ struct Part {
 Part ReadPart(const std::string& text, const std::string& name) {
   Part part;
   const auto fail = [&name](std::size_t line, const std::string& what) {
-    throw CalcError("--noise-summary: " + name + ", line " + std::to_string(line) + ": " + what);
+    throw CalcError("--noise-summary: " + Say("%1, строка %2: %3", name, line, what));
   };
-  if (text.empty() || text.back() != '\n') fail(1, "the file is empty or does not end with a line end");
+  if (text.empty() || text.back() != '\n') fail(1, Say("файл пуст или не кончается концом строки"));
   std::vector<std::string> lines = Split(text.substr(0, text.size() - 1), '\n');
   std::size_t k = 0;
   while (k < lines.size() && lines[k].rfind("# ", 0) == 0) {
     const std::string& l = lines[k];
     const std::size_t colon = l.find(": ", 2);
-    if (colon == std::string::npos) fail(k + 1, "a comment line is not '# key: value'");
+    if (colon == std::string::npos) fail(k + 1, Say("строка комментария - не '# key: value'"));
     part.identity.emplace_back(l.substr(2, colon - 2), l.substr(colon + 2));
     ++k;
   }
-  if (part.identity.empty()) fail(1, "no identity of the study (the '# key: value' lines)");
-  if (k >= lines.size() || lines[k] != kHeader) fail(k + 1, "the header is not the noise study's");
+  if (part.identity.empty()) fail(1, Say("нет описания исследования (строк '# key: value')"));
+  if (k >= lines.size() || lines[k] != kHeader) fail(k + 1, Say("заголовок - не заголовок исследования шума"));
   ++k;
   std::vector<Method> methods;
   std::string bad;
   if (!ParseMethods(ValueOf(part.identity, "methods"), methods, bad))
-    fail(1, "the methods '" + ValueOf(part.identity, "methods") + "' are not known");
+    fail(1, Say("методы '%1' неизвестны", ValueOf(part.identity, "methods")));
   long long levels = static_cast<long long>(Split(ValueOf(part.identity, "levels"), ',').size());
   long long draws = 0;
   if (!ReadLong(ValueOf(part.identity, "draws"), draws) || draws < 1)
-    fail(1, "draws is not a whole number above 0");
+    fail(1, Say("%1 - не целое число больше 0", "draws"));
   for (; k < lines.size(); ++k) {
     const std::vector<std::string> f = Split(lines[k], ',');
     if (static_cast<int>(f.size()) != kColumns)
-      fail(k + 1, "has " + std::to_string(f.size()) + " fields, not " + std::to_string(kColumns));
+      fail(k + 1, Say("полей %1, а не %2", f.size(), kColumns));
     NoiseStudyRow row;
     long long level = 0, draw = 0;
-    if (!ReadLong(f[0], level) || level < 1 || level > levels) fail(k + 1, "level is not 1.." + std::to_string(levels));
+    if (!ReadLong(f[0], level) || level < 1 || level > levels) fail(k + 1, Say("%1 - не от 1 до %2", "level", levels));
     row.level = static_cast<int>(level - 1);
-    if (!ReadReal(f[1], row.de)) fail(k + 1, "de is not a number");
-    if (!ReadReal(f[2], row.relative)) fail(k + 1, "relative is not a number");
-    if (!ReadLong(f[3], draw) || draw < 1 || draw > draws) fail(k + 1, "draw is not 1.." + std::to_string(draws));
+    if (!ReadReal(f[1], row.de)) fail(k + 1, Say("%1 - не число", "de"));
+    if (!ReadReal(f[2], row.relative)) fail(k + 1, Say("%1 - не число", "relative"));
+    if (!ReadLong(f[3], draw) || draw < 1 || draw > draws) fail(k + 1, Say("%1 - не от 1 до %2", "draw", draws));
     row.draw = static_cast<int>(draw);
-    if (!ReadU64(f[4], row.seed)) fail(k + 1, "seed is not a whole number");
+    if (!ReadU64(f[4], row.seed)) fail(k + 1, Say("%1 - не целое число", "seed"));
     const std::optional<Method> method = MethodFromKey(f[5]);
     if (!method || std::find(methods.begin(), methods.end(), *method) == methods.end())
-      fail(k + 1, "method '" + f[5] + "' is not among the study's");
+      fail(k + 1, Say("метода '%1' нет среди методов исследования", f[5]));
     row.method = *method;
     const std::optional<MethodRule> rule = RuleFromKey(f[6]);
-    if (!rule) fail(k + 1, "rule '" + f[6] + "' is not a rule");
+    if (!rule) fail(k + 1, Say("'%1' - не правило", f[6]));
     row.rule = *rule;
-    if (!ReadFlag(f[7], row.defined)) fail(k + 1, "defined is not 0 or 1");
+    if (!ReadFlag(f[7], row.defined)) fail(k + 1, Say("%1 - не 0 и не 1", "defined"));
     const std::optional<RuleStatus> status = StatusFromKey(f[8]);
-    if (!status) fail(k + 1, "status '" + f[8] + "' is not a status");
+    if (!status) fail(k + 1, Say("'%1' - не состояние", f[8]));
     row.status = *status;
     long double* reals[] = {&row.parameter, &row.residual, &row.norm, &row.error, &row.inefficiency};
     const char* names[] = {"parameter", "residual", "norm", "error", "inefficiency"};
     for (int c = 0; c < 5; ++c) {
       if (!ReadReal(f[9 + static_cast<std::size_t>(c)], *reals[c]))
-        fail(k + 1, std::string(names[c]) + " is not a number");
+        fail(k + 1, Say("%1 - не число", names[c]));
     }
-    if (!ReadFlag(f[14], row.atRangeEnd)) fail(k + 1, "range_end is not 0 or 1");
+    if (!ReadFlag(f[14], row.atRangeEnd)) fail(k + 1, Say("%1 - не 0 и не 1", "range_end"));
     part.rows.push_back(row);
   }
   return part;
@@ -218,21 +218,20 @@ std::string NoiseStudyCsv(const NoiseStudyResult& result) {
 NoiseStudyResult MergeNoiseStudyCsv(const std::vector<std::string>& texts,
                                     const std::vector<std::string>& names) {
   FpFlagsKeeper keep;
-  if (texts.empty()) throw CalcError("--noise-summary: no part of a study given");
+  if (texts.empty()) throw CalcError("--noise-summary: " + Say("не задано ни одной части исследования"));
   std::vector<Part> parts;
   for (std::size_t i = 0; i < texts.size(); ++i) parts.push_back(ReadPart(texts[i], names[i]));
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (parts[i].identity == parts[0].identity) continue;
-    std::string what = "its identity lines differ";
+    std::string what = Say("строки описания различаются");
     for (const auto& [key, value] : parts[0].identity) {
       const std::string other = ValueOf(parts[i].identity, key);
       if (other != value) {
-        what = key + " is '" + other + "', not '" + value + "'";
+        what = Say("%1 - '%2', а не '%3'", key, other, value);
         break;
       }
     }
-    throw CalcError("--noise-summary: " + names[i] + " is a part of another study than " +
-                    names[0] + ": " + what);
+    throw CalcError("--noise-summary: " + Say("%1 - часть другого исследования, чем %2: %3", names[i], names[0], what));
   }
   NoiseStudyResult result;
   result.identity = parts[0].identity;
@@ -267,9 +266,9 @@ NoiseStudyResult MergeNoiseStudyCsv(const std::vector<std::string>& texts,
       const std::size_t cell = static_cast<std::size_t>(row.level) * static_cast<std::size_t>(draws) +
                                static_cast<std::size_t>(row.draw - 1);
       if (owner[cell] >= 0 && (owner[cell] != static_cast<int>(p) || cells[cell].size() >= perDraw))
-        throw CalcError("--noise-summary: draw " + std::to_string(row.draw) + " of level " +
-                        std::to_string(row.level + 1) + " is given twice (" +
-                        names[static_cast<std::size_t>(owner[cell])] + " and " + names[p] + ")");
+        throw CalcError("--noise-summary: " + Say("реализация %1 уровня %2 задана дважды (%3 и %4)", row.draw,
+                                                  row.level + 1, names[static_cast<std::size_t>(owner[cell])],
+                                                  names[p]));
       owner[cell] = static_cast<int>(p);
       cells[cell].push_back(row);
       NoiseLevel& lv = result.levels[static_cast<std::size_t>(row.level)];
@@ -277,8 +276,8 @@ NoiseStudyResult MergeNoiseStudyCsv(const std::vector<std::string>& texts,
         lv = NoiseLevel{row.de, row.relative};
         levelSeen[static_cast<std::size_t>(row.level)] = true;
       } else if (!Same(lv.de, row.de) || !Same(lv.relative, row.relative)) {
-        throw CalcError("--noise-summary: " + names[p] + ": level " + std::to_string(row.level + 1) +
-                        " has two values of de or of the relative level");
+        throw CalcError("--noise-summary: " + Say("%1: у уровня %2 два значения de или относительного уровня",
+                                                  names[p], row.level + 1));
       }
     }
   }
@@ -294,19 +293,19 @@ NoiseStudyResult MergeNoiseStudyCsv(const std::vector<std::string>& texts,
     }
     if (whole) continue;
     if (++missingCount <= 10) {
-      missing += (missing.empty() ? "" : ", ") + std::string("draw ") +
-                 std::to_string(cell % static_cast<std::size_t>(draws) + 1) + " of level " +
-                 std::to_string(cell / static_cast<std::size_t>(draws) + 1);
+      missing += (missing.empty() ? "" : ", ") +
+                 Say("реализация %1 уровня %2", cell % static_cast<std::size_t>(draws) + 1,
+                     cell / static_cast<std::size_t>(draws) + 1);
     }
   }
   if (missingCount > 0)
-    throw CalcError("--noise-summary: " + std::to_string(missingCount) +
-                    " draws are missing or incomplete: " + missing + (missingCount > 10 ? ", ..." : ""));
+    throw CalcError("--noise-summary: " + Say("%1 реализаций нет или они неполны: %2", missingCount,
+                                              missing + (missingCount > 10 ? ", ..." : "")));
   for (std::size_t l = 0; l < L; ++l) {
     if (!Same(result.levels[l].de, result.options.levels[l]))
-      throw CalcError("--noise-summary: level " + std::to_string(l + 1) + " has de " +
-                      CFormatReal("%.21Lg", result.levels[l].de) + " in its rows, not the identity's " +
-                      result.options.levelTexts[l]);
+      throw CalcError("--noise-summary: " + Say("у уровня %1 в строках de %2, а не %3 из описания", l + 1,
+                                                CFormatReal("%.21Lg", result.levels[l].de),
+                                                result.options.levelTexts[l]));
   }
   bool hasExact = false;
   for (std::vector<NoiseStudyRow>& c : cells) {

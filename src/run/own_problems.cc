@@ -42,8 +42,8 @@ Formula ParseOption(const char* option, const std::string& text,
     // The formula's reader words its refusal in both languages ("at 3: ...",
     // "позиция 3: ..."); the reason the window shows stays the Russian one.
     const std::string russian = "позиция " + std::to_string(e.position) + ": " + e.russian;
-    Refuse(option, CurrentLanguage() == Language::kEnglish ? std::string(e.what()) : russian, russian,
-           e.position);
+    const std::string said = CurrentLanguage() == Language::kEnglish ? std::string(e.what()) : russian;
+    Refuse(option, said, said, e.position);
   }
 }
 
@@ -67,8 +67,8 @@ MatrixData ReadDataFile(const char* option, const std::string& path, const char*
 PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, ProblemVars&) {
   const OwnFormulas& f = r.formulas;
   if (f.kernel == nullptr || f.side == nullptr)
-    Refuse("kernel", "нужна формула ядра K(x, s) (с --solution или --rhs)",
-           "нужна формула ядра K(x, s) (с точным решением z(s) или правой частью u(x))");
+    Refuse("kernel", Say("нужна формула ядра K(x, s) (с --solution или --rhs)"),
+           Say("нужна формула ядра K(x, s) (с точным решением z(s) или правой частью u(x))"));
   const std::shared_ptr<const Formula> kernel = f.kernel, side = f.side;
   const bool hasExact = !f.exactText.empty();
 
@@ -98,9 +98,8 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
     for (std::int64_t j = 1; j <= M; ++j) {
       for (std::int64_t i = 1; i <= N; ++i) {
         if (!std::isfinite(A[(j - 1) * N + i]))
-          Refuse("kernel", "значение не конечно в точке x=" +
-                               Num(static_cast<long double>(j - 1) * hx + c) +
-                               ", s=" + Num(static_cast<long double>(i - 1) * hs + a));
+          Refuse("kernel", Say("значение не конечно в точке x=%1, s=%2", Num(static_cast<long double>(j - 1) * hx + c),
+                               Num(static_cast<long double>(i - 1) * hs + a)));
       }
     }
     FpCheck();
@@ -109,7 +108,7 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
         const long double s = static_cast<long double>(i - 1) * v.HS + a;
         Z0[i] = side->Eval(&s);
         if (!std::isfinite(Z0[i]))
-          Refuse("solution", "значение не конечно в точке s=" + Num(s));
+          Refuse("solution", Say("значение не конечно в точке s=%1", Num(s)));
       }
       FpCheck();
       MATVEC(A, Z0, U0, N, M);
@@ -119,7 +118,7 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
         const long double x = static_cast<long double>(j - 1) * v.HX + c;
         U0[j] = side->Eval(&x);
         if (!std::isfinite(U0[j]))
-          Refuse("rhs", "значение не конечно в точке x=" + Num(x));
+          Refuse("rhs", Say("значение не конечно в точке x=%1", Num(x)));
       }
     }
     FpCheck();
@@ -132,12 +131,11 @@ std::shared_ptr<MatrixData> ReadVector(const char* option, const std::string& pa
                                        const char* genitive, int count, const char* what) {
   auto data = std::make_shared<MatrixData>(ReadDataFile(option, path, genitive));
   if (data->rows != 1 && data->cols != 1)
-    Refuse(option, "в файле " + path + " матрица " + IntToStr(data->rows) + " x " +
-                       IntToStr(data->cols) + ", а нужен вектор (одна строка или один столбец)");
+    Refuse(option, Say("в файле %1 матрица %2 x %3, а нужен вектор (одна строка или один столбец)", path,
+                       IntToStr(data->rows), IntToStr(data->cols)));
   const long long n = static_cast<long long>(data->rows) * data->cols;
   if (n != count)
-    Refuse(option, "в файле " + path + " " + IntToStr(n) + " значений, а нужно " +
-                       IntToStr(count) + " (" + what + ")");
+    Refuse(option, Say("в файле %1 %2 значений, а нужно %3 (%4)", path, IntToStr(n), IntToStr(count), what));
   return data;
 }
 
@@ -145,14 +143,14 @@ std::shared_ptr<MatrixData> ReadVector(const char* option, const std::string& pa
 // steps of the norms from a..d with the sizes of the files.
 PreparedProblem PrepareData(const ProblemKind&, const CalcRequest& r, ProblemVars& p) {
   const OwnData& data = r.data;
-  if (data.matrix == nullptr) Refuse("matrix", "нужен файл матрицы A (M x N)");
-  if (data.rhs == nullptr) Refuse("rhs-file", "нужен файл правой части (M значений)");
+  if (data.matrix == nullptr) Refuse("matrix", Say("нужен файл матрицы A (M x N)"));
+  if (data.rhs == nullptr) Refuse("rhs-file", Say("нужен файл правой части (M значений)"));
   const std::shared_ptr<const MatrixData> A = data.matrix, u = data.rhs, z = data.exact;
   p.M = A->rows;
   p.N = A->cols;
   if (static_cast<long long>(u->rows) * u->cols != p.M ||
       (z && static_cast<long long>(z->rows) * z->cols != p.N))
-    Refuse("matrix", "размеры векторов не соответствуют матрице " + data.matrixPath);
+    Refuse("matrix", Say("размеры векторов не соответствуют матрице %1", data.matrixPath));
 
   PreparedProblem q;
   q.hasExact = z != nullptr;
@@ -174,14 +172,14 @@ PreparedProblem PrepareData(const ProblemKind&, const CalcRequest& r, ProblemVar
 
 OwnFormulas ReadOwnFormulas(const ParamTexts& t) {
   if (t.kernel.empty())
-    Refuse("kernel", "нужна формула ядра K(x, s) (с --solution или --rhs)",
-           "нужна формула ядра K(x, s) (с точным решением z(s) или правой частью u(x))");
+    Refuse("kernel", Say("нужна формула ядра K(x, s) (с --solution или --rhs)"),
+           Say("нужна формула ядра K(x, s) (с точным решением z(s) или правой частью u(x))"));
   if (t.exact.empty() && t.rhs.empty())
-    Refuse("solution", "нужна формула точного решения z(s) или правой части --rhs u(x)",
-           "нужна формула точного решения z(s) или правой части u(x)");
+    Refuse("solution", Say("нужна формула точного решения z(s) или правой части --rhs u(x)"),
+           Say("нужна формула точного решения z(s) или правой части u(x)"));
   if (!t.exact.empty() && !t.rhs.empty())
-    Refuse("rhs", "задайте либо точное решение --solution, либо правую часть --rhs, но не оба",
-           "задайте либо точное решение z(s), либо правую часть u(x), но не оба");
+    Refuse("rhs", Say("задайте либо точное решение --solution, либо правую часть --rhs, но не оба"),
+           Say("задайте либо точное решение z(s), либо правую часть u(x), но не оба"));
   OwnFormulas f;
   f.kernelText = t.kernel;
   f.exactText = t.exact;
@@ -193,8 +191,8 @@ OwnFormulas ReadOwnFormulas(const ParamTexts& t) {
 }
 
 OwnData ReadOwnData(const ParamTexts& t) {
-  if (t.matrix.empty()) Refuse("matrix", "нужен файл матрицы A (M x N)");
-  if (t.rhsFile.empty()) Refuse("rhs-file", "нужен файл правой части (M значений)");
+  if (t.matrix.empty()) Refuse("matrix", Say("нужен файл матрицы A (M x N)"));
+  if (t.rhsFile.empty()) Refuse("rhs-file", Say("нужен файл правой части (M значений)"));
   OwnData data;
   data.matrixPath = t.matrix;
   data.rhsPath = t.rhsFile;
@@ -202,17 +200,17 @@ OwnData ReadOwnData(const ParamTexts& t) {
   auto A = std::make_shared<const MatrixData>(ReadDataFile("matrix", t.matrix, "матрицы"));
   data.matrix = A;
   data.rhs = ReadVector("rhs-file", t.rhsFile, "правой части", A->rows,
-                        ("по числу строк матрицы " + t.matrix).c_str());
+                        Say("по числу строк матрицы %1", t.matrix).c_str());
   if (!t.exactFile.empty())
     data.exact = ReadVector("exact-file", t.exactFile, "точного решения", A->cols,
-                            ("по числу столбцов матрицы " + t.matrix).c_str());
+                            Say("по числу столбцов матрицы %1", t.matrix).c_str());
   return data;
 }
 
-void AddOwnProblemKinds(std::vector<ProblemKind>& table) {
+void AddOwnProblemKinds(std::vector<ProblemKind>& table, Language language) {
   table.push_back(ProblemKind{
       .name = "formula",
-      .title = "Своё ядро и точное решение (или правая часть) формулами",
+      .title = SayIn(language, "Своё ядро и точное решение (или правая часть) формулами"),
       .formula = "--kernel K(x, s) with --solution z(s) or --rhs u(x); trapezoid rule on a..d",
       .solutions = {},
       .sizeRule = "m >= n",
@@ -220,10 +218,10 @@ void AddOwnProblemKinds(std::vector<ProblemKind>& table) {
       .prepare = PrepareFormula});
   table.push_back(ProblemKind{
       .name = "data",
-      .title = "Свои данные: матрица, правая часть, точное решение из файлов",
+      .title = SayIn(language, "Свои данные: матрица, правая часть, точное решение из файлов"),
       .formula = "--matrix A (M x N) --rhs-file U (M) [--exact-file Z (N)]; steps from a..d",
       .solutions = {},
-      .sizeRule = "M >= N (the sizes of the files)",
+      .sizeRule = SayFromEnglishIn(language, "M >= N (the sizes of the files)"),
       .uses = {.limits = true, .files = true},
       .prepare = PrepareData});
 }

@@ -7,14 +7,16 @@
 
 #include <vector>
 
+#include "problem/messages.h"
 #include "run/docalc.h"
 #include "run/problems.h"
 #include "run/request.h"
 
 namespace solva {
 
-// Appends the entries "formula" and "data" to the table of problems.
-void AddOwnProblemKinds(std::vector<ProblemKind>& table);
+// Appends the entries "formula" and "data" to the table of problems, their
+// texts in `language`.
+void AddOwnProblemKinds(std::vector<ProblemKind>& table, Language language);
 
 // The own problems' texts read for the request (ReadRequest). ReadOwnFormulas:
 // the kernel and exact solution or right-hand side parsed; a formula missing,

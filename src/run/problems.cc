@@ -59,7 +59,7 @@ PreparedProblem PrepareTest(const TestProblemInfo& info, const ProblemKind& kind
                         kind.name, IntToStr(p.M), IntToStr(p.N)));
   }
   PreparedProblem q;
-  q.reportLines = {Say("Задача: %1", info.title), Say("К: %1", info.formula),
+  q.reportLines = {Say("Задача: %1", Say(info.title)), Say("К: %1", info.formula),
                    "z0: " + kind.solutions[static_cast<std::size_t>(p.NZ0 - 1)] +
                        (info.examples > 1 ? Say(" (пример %1)", IntToStr(p.NZ0)) : std::string())};
   if (p.N < 2) return q;  // refused by the run's size check
@@ -68,7 +68,7 @@ PreparedProblem PrepareTest(const TestProblemInfo& info, const ProblemKind& kind
   try {
     (void)info.make(p.N % 12 + 12, p.NZ0);
   } catch (const CalcError&) {
-    throw CalcError(Say("Задача %1, n=%2: %3", kind.name, IntToStr(p.N), info.sizeRule));
+    throw CalcError(Say("Задача %1, n=%2: %3", kind.name, IntToStr(p.N), SayFromEnglish(info.sizeRule)));
   }
   const long double n = static_cast<long double>(p.N);
   p.HS = (info.sTo - info.sFrom) / n;
@@ -94,7 +94,7 @@ PreparedProblem PrepareTest(const TestProblemInfo& info, const ProblemKind& kind
 // The texts of a test problem's exact solutions: one text, or "1: ...; 2:
 // ...; 3: ..." split at "; k: " (a text that does not follow that form gives
 // "пример k").
-std::vector<std::string> SplitExamples(const std::string& text, int examples) {
+std::vector<std::string> SplitExamples(const std::string& text, int examples, Language language) {
   if (examples == 1) return {text};
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -115,15 +115,16 @@ std::vector<std::string> SplitExamples(const std::string& text, int examples) {
     start = end + 2;
   }
   if (out.empty())
-    for (int k = 1; k <= examples; ++k) out.push_back("пример " + std::to_string(k));
+    for (int k = 1; k <= examples; ++k) out.push_back(SayIn(language, "пример") + " " + std::to_string(k));
   return out;
 }
 
-std::vector<ProblemKind> MakeTable() {
+// The table with its texts (titles, size rules) in `language`.
+std::vector<ProblemKind> MakeTable(Language language) {
   std::vector<ProblemKind> table;
   table.push_back(ProblemKind{
       .name = "model",
-      .title = "Модельная задача",
+      .title = SayIn(language, "Модельная задача"),
       .formula = "K(x, s) = 1/(100 (x - s)^2 + 1), s in [a, b], x in [c, d], trapezoid rule",
       .solutions = {kExactSolutionTexts[0], kExactSolutionTexts[1], kExactSolutionTexts[2]},
       .sizeRule = "m >= n",
@@ -131,28 +132,29 @@ std::vector<ProblemKind> MakeTable() {
       .prepare = PrepareModel});
   for (const TestProblemInfo& info : TestProblems()) {
     ProblemKind kind{.name = info.name,
-                     .title = info.title,
+                     .title = SayIn(language, info.title),
                      .formula = info.formula,
                      .solutions = {},
-                     .sizeRule = info.sizeRule[0] != '\0' ? info.sizeRule : "",
+                     .sizeRule = SayFromEnglishIn(language, info.sizeRule),
                      .uses = {.sizes = true, .mFollowsN = true, .exactChoice = true},
                      .prepare = {}};
-    kind.solutions = SplitExamples(info.solutions, info.examples);
+    kind.solutions = SplitExamples(info.solutions, info.examples, language);
     const TestProblemInfo* entry = &info;
     kind.prepare = [entry](const ProblemKind& k, const CalcRequest& r, ProblemVars& p) {
       return PrepareTest(*entry, k, r, p);
     };
     table.push_back(std::move(kind));
   }
-  AddOwnProblemKinds(table);
+  AddOwnProblemKinds(table, language);
   return table;
 }
 
 }  // namespace
 
 const std::vector<ProblemKind>& ProblemKinds() {
-  static const std::vector<ProblemKind> table = MakeTable();
-  return table;
+  static const std::vector<ProblemKind> russian = MakeTable(Language::kRussian);
+  static const std::vector<ProblemKind> english = MakeTable(Language::kEnglish);
+  return CurrentLanguage() == Language::kEnglish ? english : russian;
 }
 
 const ProblemKind* FindProblemKind(std::string_view name) {
@@ -245,10 +247,11 @@ std::vector<std::string> OptionsNotApplying(const ParamTexts& texts,
 
   std::vector<std::string> refused;
   for (const std::string& option : typed) {
-    const std::string head = "--" + option + " does not apply to problem " + kind->name + " (";
-    const auto refuse = [&](const std::string& why) { refused.push_back(head + why + ")"); };
+    const auto refuse = [&](const std::string& why) {
+      refused.push_back(Say("--%1 не относится к задаче %2 (%3)", option, kind->name, why));
+    };
     if (option == "a" || option == "b" || option == "c" || option == "d") {
-      if (!uses.limits) refuse("its grid is fixed by the problem");
+      if (!uses.limits) refuse(Say("её сетку задаёт задача"));
     } else if (option == "n" || option == "m") {
       const bool isN = option == "n";
       const std::optional<int> value = isN ? sizes.n : sizes.m;
@@ -258,19 +261,18 @@ std::vector<std::string> OptionsNotApplying(const ParamTexts& texts,
         if (a == nullptr) continue;  // the run names the file's fault
         const int size = isN ? a->cols : a->rows;
         if (*value != size)
-          refuse("the size comes from the matrix file " + texts.matrix + ": " + option + " = " +
-                 IntToStr(size) + (isN ? ", its columns" : ", its rows") + ", not " +
-                 IntToStr(*value));
+          refuse(Say(isN ? "размер берётся из файла матрицы %1: %2 = %3, число его столбцов, а не %4"
+                         : "размер берётся из файла матрицы %1: %2 = %3, число его строк, а не %4",
+                     texts.matrix, option, IntToStr(size), IntToStr(*value)));
       } else if (!isN && uses.mFollowsN && sizes.n && *value != *sizes.n) {
-        refuse("the problem is square: m = n = " + IntToStr(*sizes.n) + ", not " +
-               IntToStr(*value));
+        refuse(Say("задача квадратная: m = n = %1, а не %2", IntToStr(*sizes.n), IntToStr(*value)));
       }
     } else if (option == "z0") {
-      if (!uses.exactChoice) refuse("it has no list of exact solutions");
+      if (!uses.exactChoice) refuse(Say("у неё нет списка точных решений"));
     } else if (option == "kernel" || option == "solution" || option == "rhs") {
-      if (!uses.formulas) refuse("only the problem formula takes formulas");
+      if (!uses.formulas) refuse(Say("формулы принимает только задача formula"));
     } else if (option == "matrix" || option == "rhs-file" || option == "exact-file") {
-      if (!uses.files) refuse("only the problem data reads data files");
+      if (!uses.files) refuse(Say("файлы данных читает только задача data"));
     }
   }
   return refused;
@@ -283,13 +285,13 @@ std::string ProblemListText() {
             "\n";
     text += "          " + k.formula + "\n";
     if (k.uses.exactChoice) {
-      text += "          exact solutions: " + std::to_string(k.solutions.size()) + "\n";
+      text += Say("          точных решений: %1", k.solutions.size()) + "\n";
       for (std::size_t i = 0; i < k.solutions.size(); ++i)
         text += "            " + std::to_string(i + 1) + ": " + k.solutions[i] + "\n";
     }
-    text += "          size rule: " +
-            (k.sizeRule.empty() ? std::string(k.uses.mFollowsN ? "m = n" : "none")
-                                : k.sizeRule + (k.uses.mFollowsN ? "; m = n" : "")) +
+    text += Say("          правило размера: %1",
+                (k.sizeRule.empty() ? (k.uses.mFollowsN ? std::string("m = n") : Say("нет"))
+                                    : k.sizeRule + (k.uses.mFollowsN ? "; m = n" : ""))) +
             "\n";
   }
   return text;

@@ -18,6 +18,7 @@
 #include "run/datafile.h"
 #include "run/docalc.h"
 #include "run/own_problems.h"
+#include "testing/scoped_language.h"
 #include "testing/scoped_temp_dir.h"
 
 namespace solva {
@@ -115,10 +116,10 @@ TEST(ProblemRun, RefusalsNameTheRuleAndKeepThePreviousRun) {
       {[](ParamTexts& t) { t.problem = "nosuch"; }, "--problem: нет задачи \"nosuch\""},
       {[](ParamTexts& t) { t.problem = ""; }, "--problem: имя задачи пусто; есть model, shaw"},
       {[](ParamTexts& t) { t.problem = "deriv2"; t.n = "15"; t.equation = 2; },
-       "Задача deriv2, n=15: n must be even for example 3"},
+       "Задача deriv2, n=15: n должно быть чётным для примера 3"},
       {[](ParamTexts& t) { t.problem = "shaw"; t.n = "16"; t.m = "20"; }, "m следует за n"},
-      {[](ParamTexts& t) { t.problem = "shaw"; t.n = "15"; }, "n must be even"},
-      {[](ParamTexts& t) { t.problem = "phillips"; t.n = "18"; }, "multiple of 4"},
+      {[](ParamTexts& t) { t.problem = "shaw"; t.n = "15"; }, "n должно быть чётным"},
+      {[](ParamTexts& t) { t.problem = "phillips"; t.n = "18"; }, "делиться на 4"},
       {[](ParamTexts& t) { t.problem = "shaw"; t.equation = 1; }, "--z0 от 1 до 1"},
       {[](ParamTexts& t) { t.equation = 3; }, "--z0 от 1 до 3"},
       {[](ParamTexts& t) { t.kernel = "1/((x-s)^2*100+1"; t.exact = "s"; },
@@ -201,9 +202,13 @@ TEST(ProblemRun, OwnProblemRefusalsCarryTheFieldReasonAndPosition) {
 // third, in its size rule too.
 TEST(ProblemRun, Deriv2ThirdExampleTakesAnEvenN) {
   ScopedTempDir tmp("problems");
-  EXPECT_EQ(FindProblemKind("deriv2")->sizeRule, "n must be even for example 3");
-  EXPECT_NE(ProblemListText().find("size rule: n must be even for example 3; m = n"),
-            std::string::npos);
+  EXPECT_EQ(FindProblemKind("deriv2")->sizeRule, "n должно быть чётным для примера 3");
+  {
+    const ScopedLanguage english(Language::kEnglish);
+    EXPECT_EQ(FindProblemKind("deriv2")->sizeRule, "n must be even for example 3");
+    EXPECT_NE(ProblemListText().find("size rule: n must be even for example 3; m = n"),
+              std::string::npos);
+  }
   const struct {
     const char* n;
     int example;
@@ -227,7 +232,7 @@ TEST(ProblemRun, Deriv2ThirdExampleTakesAnEvenN) {
         ADD_FAILURE() << "not refused";
       } catch (const CalcError& e) {
         EXPECT_EQ(std::string(e.what()), std::string("Задача deriv2, n=") + c.n +
-                                             ": n must be even for example 3");
+                                             ": n должно быть чётным для примера 3");
       }
     }
   }
@@ -261,6 +266,7 @@ TEST(ProblemOptions, TypedOptionsThatDoNotApplyAreNamed) {
         "--m does not apply to problem data (the size comes from the matrix file " + matrix +
             ": m = 4, its rows, not 40)"}},
   };
+  const ScopedLanguage english(Language::kEnglish);  // the words checked; Russian is the default
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.problem) + " " + std::to_string(c.typed.size()));
     ParamTexts t;

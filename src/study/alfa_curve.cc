@@ -11,6 +11,7 @@
 #include "problem/fpfault.h"
 #include "parallel/parallel.h"
 #include "problem/kernels.h"
+#include "problem/messages.h"
 #include "problem/progress.h"
 #include "solver/bidiag.h"
 #include "solver/discrp.h"
@@ -70,10 +71,9 @@ std::vector<long double> AlfaGrid(const SweepRange& range) {
 
 AlfaStudy::AlfaStudy(const RegsolRun& run) : run_(run), N_(run.N), M_(run.M) {
   if (N_ < 2 || M_ < N_) {
-    throw CalcError("the study needs a solved problem with m >= n >= 2, here n=" +
-                    std::to_string(N_) + ", m=" + std::to_string(M_));
+    throw CalcError(Say("исследованию нужна решённая задача с m >= n >= 2, здесь n=%1, m=%2", N_, M_));
   }
-  if (run.WORK.data() == nullptr) throw CalcError("the study needs the solver's workspace");
+  if (run.WORK.data() == nullptr) throw CalcError(Say("исследованию нужна рабочая память решателя"));
   const int N = N_;
   const int M = M_;
 
@@ -129,7 +129,7 @@ AlfaStudy::AlfaStudy(const RegsolRun& run) : run_(run), N_(run.N), M_(run.M) {
   solver.computeFromTridiagonal(diag, sub, Eigen::EigenvaluesOnly);
   FpCheck();
   if (solver.info() != Eigen::Success) {
-    throw CalcError("the singular values of the bidiagonal matrix did not converge");
+    throw CalcError(Say("сингулярные числа двухдиагональной матрицы не сошлись"));
   }
   for (int i = 1; i <= N; ++i) {
     const long double l = solver.eigenvalues()(i - 1);
@@ -636,7 +636,7 @@ RuleResult RefineRule(AlfaStudy& study, const std::vector<AlfaPoint>& sweep, Rul
 
 std::vector<RuleResult> ChooseAlfa(AlfaStudy& study, const std::vector<AlfaPoint>& sweep,
                                    long double tolerance) {
-  if (sweep.size() < 2) throw CalcError("the rules need a sweep of at least 2 points");
+  if (sweep.size() < 2) throw CalcError(Say("правилам нужен перебор не меньше чем из 2 точек"));
   std::vector<RuleResult> rules;
   rules.reserve(kRuleCount);
 

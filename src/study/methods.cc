@@ -11,6 +11,7 @@
 
 #include "problem/exactpair.h"
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "problem/kernels.h"
 #include "parallel/parallel.h"
 #include "solver/bidiag.h"
@@ -48,7 +49,17 @@ bool ParseMethods(std::string_view list, std::vector<Method>& methods, std::stri
   return true;
 }
 
-const char* MethodRuleName(MethodRule rule) { return InfoOf(rule).nameRu; }
+const char* MethodRuleName(MethodRule rule) {
+  return CurrentLanguage() == Language::kEnglish ? InfoOf(rule).nameEn : InfoOf(rule).nameRu;
+}
+
+const char* MethodName(Method method) {
+  return CurrentLanguage() == Language::kEnglish ? InfoOf(method).nameEn : InfoOf(method).nameRu;
+}
+
+const char* MethodParameterTitle(Method method) {
+  return CurrentLanguage() == Language::kEnglish ? InfoOf(method).parameterEn : InfoOf(method).parameterRu;
+}
 
 const char* MethodRuleKey(MethodRule rule) { return InfoOf(rule).key; }
 
@@ -431,7 +442,7 @@ BidiagonalSvd SvdVectors(RealView BD, RealView BE, int N, int count, bool all) {
   solver.computeFromTridiagonal(diag, sub, Eigen::EigenvaluesOnly);
   FpCheck();
   if (solver.info() != Eigen::Success) {
-    throw CalcError("the singular values of the bidiagonal matrix did not converge");
+    throw CalcError(Say("сингулярные числа двухдиагональной матрицы не сошлись"));
   }
   out.sigma = RealVector(n);
   for (std::int64_t i = 1; i <= n; ++i) {
@@ -1039,7 +1050,7 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
                          const MethodsReduction* shared) {
   MethodsResult result;
   if (input.A.data() == nullptr || input.U.data() == nullptr) {
-    throw CalcError("the methods need the operator and the right-hand side of the run");
+    throw CalcError(Say("методам нужны оператор и правая часть расчёта"));
   }
   const int N = input.run.N;
   const int M = input.run.M;
@@ -1062,7 +1073,7 @@ MethodsResult RunMethods(const MethodsInput& input, const std::vector<Method>& m
       picard || std::find(methods.begin(), methods.end(), Method::kTsvd) != methods.end();
   RealVector beta;
   if (needVectors) {
-    if (!shared->hasSvd) throw CalcError("the methods' reduction holds no singular vectors");
+    if (!shared->hasSvd) throw CalcError(Say("в приведении методов нет сингулярных векторов"));
     // The coefficients of UR[1..N]: of the kept vectors (tsvd), of all for
     // the Picard plot.
     beta = SvdCoefficients(shared->svd, red.UR);

@@ -33,6 +33,10 @@ namespace solva {
 // parameter ("alpha", "k", "iterations").
 const char* MethodKey(Method method);
 const char* MethodParameter(Method method);
+// The method's name and its parameter's title (an axis title: "ALFA", "k",
+// "итерации") in the current language; the keys above stay as they are.
+const char* MethodName(Method method);
+const char* MethodParameterTitle(Method method);
 // ParseMethods: a comma-separated list of keys, each at most once, not
 // empty. On failure returns false with the offending word in `bad`.
 bool ParseMethods(std::string_view list, std::vector<Method>& methods, std::string& bad);
@@ -50,8 +54,10 @@ bool ParseMethods(std::string_view list, std::vector<Method>& methods, std::stri
 //   Hanke-Raus: tsvd ||r_k|| / sigma_k (ALFA = sigma_k^2), cgls
 //     sqrt(|p_k'(0)|) ||r_k|| with p_k the residual polynomial;
 //   NCP, optimal: the smallest value.
-// The rule's Russian name ("Обобщённая невязка", ...) and its key for files
-// ("generalized-discrepancy", ...), from the registry.
+// The rule's name as people read it, in the current language ("Обобщённая
+// невязка" or "Generalized discrepancy"), and its key for files
+// ("generalized-discrepancy", ...), the same in every language; both from
+// the registry.
 const char* MethodRuleName(MethodRule rule);
 const char* MethodRuleKey(MethodRule rule);
 

@@ -18,6 +18,7 @@
 #include "study/noise.h"
 #include "study/registry.h"
 #include "testing/model_problem.h"
+#include "testing/scoped_language.h"
 #include "testing/small_bidiagonal.h"
 #include "testing/solved_model.h"
 
@@ -52,6 +53,8 @@ TEST(RegistryTest, EveryEntryIsCompleteAndFoundByItsKey) {
     EXPECT_EQ(&InfoOf(r.rule), &r);
     EXPECT_STREQ(MethodRuleKey(r.rule), r.key);
     EXPECT_STREQ(MethodRuleName(r.rule), r.nameRu);
+    const ScopedLanguage english(Language::kEnglish);
+    EXPECT_STREQ(MethodRuleName(r.rule), r.nameEn);
   }
   // Colours tell the rules apart.
   std::set<std::uint32_t> colours;
@@ -64,6 +67,11 @@ TEST(RegistryTest, EveryEntryIsCompleteAndFoundByItsKey) {
     EXPECT_EQ(*MethodFromKey(m.key), m.method);
     EXPECT_STREQ(MethodKey(m.method), m.key);
     EXPECT_STREQ(MethodParameter(m.method), m.parameterKey);
+    EXPECT_STREQ(MethodName(m.method), m.nameRu);
+    EXPECT_STREQ(MethodParameterTitle(m.method), m.parameterRu);
+    const ScopedLanguage english(Language::kEnglish);
+    EXPECT_STREQ(MethodName(m.method), m.nameEn);
+    EXPECT_STREQ(MethodParameterTitle(m.method), m.parameterEn);
   }
   EXPECT_FALSE(RuleFromKey("").has_value());
   EXPECT_FALSE(MethodFromKey("tikhonov3").has_value());

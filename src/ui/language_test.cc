@@ -42,33 +42,20 @@ using solva::testing::VisibleText;
 
 namespace {
 
-// Texts that come from the core and follow the core's language, not the
-// window's translation; an English window may show them in Russian until
-// the core gives them in English:
-//   - the names of the rules (MethodRuleName: "Невязка", "L-кривая", ...),
-//     in the rules tables, the methods table and the charts' legends;
-//   - the names of the methods (nameRu), in the noise page's method boxes;
-//   - the methods' parameter titles (parameterRu: "итерации"), on axes,
-//     in legends, hover texts and the rules table's header;
-//   - the stabilizers' norm spaces (normSpace), in axis titles;
-//   - the problems' titles, formulas, exact solutions and size rules
-//     (ProblemKinds), in the problem page's list and description.
-// The report (the memo of the report page, which stays as the core writes
-// it) and the core's words in the status bar after a calculation (its
-// phases and the IERR text) are Russian too; the test below looks at the
-// status after a study, which is the window's own text.
+// Texts an English window may show as they stand, whatever the language:
+//   - the problems' formulas and exact solutions (ProblemKinds), data
+//     written in formulas;
+//   - the names of the methods as the noise page's method boxes give them
+//     (nameRu).
+// The core's other texts (the rules' and methods' names, the parameter
+// titles, the problems' titles and size rules, refusals) arrive in the
+// window's language and are checked with the window's own.
 QStringList CoreTexts() {
   QStringList texts;
-  for (int r = 0; r < solva::kMethodRuleCount; ++r)
-    texts << QString::fromUtf8(solva::MethodRuleName(static_cast<solva::MethodRule>(r)));
-  for (int m = 0; m < solva::kMethodCount; ++m) {
-    const solva::MethodInfo& info = solva::InfoOf(static_cast<solva::Method>(m));
-    texts << QString::fromUtf8(info.nameRu) << QString::fromUtf8(info.parameterRu)
-          << QString::fromUtf8(info.normSpace);
-  }
+  for (int m = 0; m < solva::kMethodCount; ++m)
+    texts << QString::fromUtf8(solva::InfoOf(static_cast<solva::Method>(m)).nameRu);
   for (const solva::ProblemKind& k : solva::ProblemKinds()) {
-    texts << QString::fromStdString(k.title) << QString::fromStdString(k.formula)
-          << QString::fromStdString(k.sizeRule);
+    texts << QString::fromStdString(k.formula);
     for (const std::string& s : k.solutions) texts << QString::fromStdString(s);
   }
   return texts;

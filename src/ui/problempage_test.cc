@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "plot/plot.h"
+#include "problem/messages.h"
 #include "problem/test_problems.h"
 #include "run/param_table.h"
 #include "run/problems.h"
@@ -145,7 +146,8 @@ void ProblemPageTest::runSolvesTheChosenProblem() {
   w.findChild<QAction*>("StartCalculate1")->trigger();
   w.waitForCalculation();
   QCOMPARE(errors_.size(), 1);
-  QVERIFY2(errors_.first().contains("n must be even"), qPrintable(errors_.first()));
+  QVERIFY2(errors_.first().contains(QString::fromStdString(solva::SayFromEnglish("n must be even"))),
+           qPrintable(errors_.first()));
   QCOMPARE(w.calcState().vars.N, 16);
 }
 

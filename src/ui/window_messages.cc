@@ -2,7 +2,6 @@
 #include "ui/window_messages.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 #include "study/study_text.h"
 
@@ -30,48 +29,8 @@ const OptionField kOptionFields[] = {
     {"--exact-file", "edExactFile", QT_TRANSLATE_NOOP("solva::WindowMessages", "Точное решение Z0")},
 };
 
-// The English phrases of the core's refusals and their wording in the window's
-// language (translated from the Russian); \1,
-// \2 stand for the captured parts.
-struct Phrase {
-  const char* pattern;
-  const char* russian;
-};
-const Phrase kPhrases[] = {
-    {"^'(.*)' is not a whole number from 0 to (\\d+)$", QT_TRANSLATE_NOOP("solva::WindowMessages", "«\\1» — не целое число от 0 до \\2")},
-    {"^'(.*)' is not a whole number$", QT_TRANSLATE_NOOP("solva::WindowMessages", "«\\1» — не целое число")},
-    {"^'(.*)' is not a valid integer value$", QT_TRANSLATE_NOOP("solva::WindowMessages", "«\\1» — не целое число")},
-    {"^'(.*)' is not a number$", QT_TRANSLATE_NOOP("solva::WindowMessages", "«\\1» — не число")},
-    {"^ALFA must be a finite number above 0, not (.*)$",
-     QT_TRANSLATE_NOOP("solva::WindowMessages", "ALFA должно быть конечным числом больше 0, а не \\1")},
-    {"^the range is empty or reversed: (.*) must exceed --study-from (.*)$",
-     QT_TRANSLATE_NOOP("solva::WindowMessages", "пустой или обратный диапазон: «до» (\\1) должно быть больше «от» (\\2)")},
-    {"^the sweep needs at least 2 points, not (.*)$", QT_TRANSLATE_NOOP("solva::WindowMessages", "нужно не меньше 2 точек, а не \\1")},
-    {"^the sweep takes at most (\\d+) points, not (.*)$", QT_TRANSLATE_NOOP("solva::WindowMessages", "не больше \\1 точек, а не \\2")},
-    {"^the noise of the right-hand side needs an error level DL above 0, not (.*)$",
-     QT_TRANSLATE_NOOP("solva::WindowMessages", "шуму правой части нужна погрешность de больше 0 (на странице параметров), а не \\1")},
-    {"^the noise of the operator needs an error level H above 0, not (.*)$",
-     QT_TRANSLATE_NOOP("solva::WindowMessages", "шуму оператора нужна погрешность h больше 0 (на странице параметров), а не \\1")},
-    {"^the noise of the operator needs --noise-seed$",
-     QT_TRANSLATE_NOOP("solva::WindowMessages", "шум в операторе задаётся вместе с шумом в правой части")},
-    {"^wants 0 or 1, not '(.*)'$", QT_TRANSLATE_NOOP("solva::WindowMessages", "нужно 0 или 1, а не «\\1»")},
-};
-
 // The window's text in its language (the source texts are Russian).
 QString Translated(const char* text) { return QCoreApplication::translate("solva::WindowMessages", text); }
-
-QString Russian(const QString& text) {
-  for (const Phrase& p : kPhrases) {
-    const QRegularExpression re(QString::fromUtf8(p.pattern));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch()) continue;
-    QString out = Translated(p.russian);
-    for (int k = m.lastCapturedIndex(); k >= 1; --k)
-      out.replace(QStringLiteral("\\%1").arg(k), m.captured(k));
-    return out;
-  }
-  return text;
-}
 
 // The Russian refusals of the parameters and the fields they concern, by
 // the start of the message.
@@ -98,7 +57,7 @@ QString WindowMessage(const QString& coreMessage, QStringList* fields) {
     const QString prefix = QString::fromUtf8(o.option) + QStringLiteral(": ");
     if (!coreMessage.startsWith(prefix)) continue;
     if (fields != nullptr) *fields << QString::fromUtf8(o.field);
-    return Translated(o.caption) + QStringLiteral(": ") + Russian(coreMessage.mid(prefix.size()));
+    return Translated(o.caption) + QStringLiteral(": ") + coreMessage.mid(prefix.size());
   }
   const Prefix kPrefixes[] = {
       {"Число точек дискретизации интеграла", {"meScoInt"}},
@@ -112,7 +71,7 @@ QString WindowMessage(const QString& coreMessage, QStringList* fields) {
     if (fields != nullptr) *fields = p.fields;
     return coreMessage;
   }
-  return Russian(coreMessage);
+  return coreMessage;
 }
 
 }  // namespace solva

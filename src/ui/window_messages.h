@@ -7,12 +7,11 @@
 
 namespace solva {
 
-// A refusal of the core as the window tells it. The core's messages of the
-// study and the noise name the command line's option in English
-// ("--noise-seed: 'abc' is not a whole number ..."); the window says the same
-// in its language (Russian, or the English translation) with the caption of
-// the field the user typed into. Messages that already speak Russian (the
-// core's own) pass unchanged.
+// A refusal of the core as the window tells it. The core says its refusals
+// in the current language (the window's); those of the study and the noise
+// name the command line's option ("--noise-seed: ..."), which the window
+// replaces with the caption of the field the user typed into. Other
+// messages pass unchanged.
 //
 // `fields` receives the objectName of every field the refusal concerns, so
 // that the window can mark them (n and m for a size refused for its memory,

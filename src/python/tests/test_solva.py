@@ -7,6 +7,7 @@ significant digits, which read back into numpy's longdouble give the 80-bit
 value exactly, so reals are compared as longdouble, bit for bit.
 """
 
+import contextlib
 import json
 import os
 import re
@@ -215,10 +216,23 @@ REFUSALS = [
 ]
 
 
+@contextlib.contextmanager
+def in_english():
+    """The module's messages in English while it lasts, Russian after."""
+    solva.set_language("en")
+    try:
+        yield
+    finally:
+        solva.set_language("ru")
+
+
 @pytest.mark.parametrize("function, options, error, message", REFUSALS)
 def test_refusals(tmp_path, function, options, error, message):
-    with pytest.raises(error) as raised:
-        getattr(solva, function)(**options)
+    # The module's own words are checked in English; the core's against the
+    # command line in the default language.
+    with in_english() if message is not None else contextlib.nullcontext():
+        with pytest.raises(error) as raised:
+            getattr(solva, function)(**options)
     text = str(raised.value)
     if message is not None:
         assert message in text
@@ -770,3 +784,10 @@ def test_language_switches_messages_and_report_and_back():
     with pytest.raises(ValueError):
         solva.set_language("de")
     assert solva.language() == "ru"
+    # The module's own refusals follow the language too.
+    with pytest.raises(TypeError) as raised:
+        solva.calculate(n=[30])
+    assert str(raised.value) == "n принимает число или str, а не list"
+    with in_english(), pytest.raises(TypeError) as raised:
+        solva.calculate(n=[30])
+    assert str(raised.value) == "n takes a number or a str, not list"
