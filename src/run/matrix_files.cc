@@ -37,9 +37,11 @@ constexpr const char* kWhat = "файл матрицы";
 constexpr std::int64_t kMaxValues = std::int64_t{1} << 26;
 constexpr std::int64_t kMaxFileBytes = std::int64_t{4} << 30;
 
-// The error of file `path`: "Файл матрицы "p": <reason>".
+// The error of file `path`: "Файл матрицы "p": <reason>", with the reason
+// alone as the error's reason, so that a reader of another kind of file can
+// name its own kind.
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw CalcError(Say("Файл матрицы \"%1\": %2", path, reason));
+  throw CalcError(Say("Файл матрицы \"%1\": %2", path, reason), std::string(), reason, 0);
 }
 
 std::string Quote(std::string_view token) {
@@ -49,8 +51,8 @@ std::string Quote(std::string_view token) {
   return "'" + ToValidUtf8(shown) + "'";
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  const int fd = OpenRegularFileForReading(path, kWhat);
+std::string ReadWholeFile(const std::string& path, const char* what) {
+  const int fd = OpenRegularFileForReading(path, what);
   std::string bytes;
   struct stat st {};
   if (fstat(fd, &st) == 0 && st.st_size > kMaxFileBytes) {
@@ -646,9 +648,9 @@ class CLocale {
 
 }  // namespace
 
-MatrixData ReadMatrixFile(const std::string& path) {
+MatrixData ReadMatrixFile(const std::string& path, const char* what) {
   FpFlagsKeeper keep;
-  const std::string bytes = ReadWholeFile(path);
+  const std::string bytes = ReadWholeFile(path, what);
   if (bytes.empty()) Fail(path, Say("файл пуст"));
   const std::string_view view(bytes);
   if (view.substr(0, kNpyMagicSize) == std::string_view(kNpyMagic, kNpyMagicSize))

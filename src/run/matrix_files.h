@@ -42,8 +42,12 @@ struct MatrixData {
 // unsupported header or dtype, a bad number (with its line), a row of
 // another length (ragged text), a short or long file (with its offset or
 // line), a value that is not finite (with its row and column), an empty file,
-// a matrix above 2^26 values (8192 x 8192) or a file above 4 GB.
-MatrixData ReadMatrixFile(const std::string& path);
+// a matrix above 2^26 values (8192 x 8192) or a file above 4 GB. A refusal
+// of the file's content carries its reason alone as CalcError::reason().
+// `what` names the file where it cannot be opened: "файл матрицы" unless the
+// caller reads a file of another kind ("файл правой части"), a text of the
+// message catalogue.
+MatrixData ReadMatrixFile(const std::string& path, const char* what = "файл матрицы");
 
 // Writes values[1..rows*cols] (row by row) as a two-dimensional .npy file,
 // version 1.0, dtype '<f16', C order: the 10 bytes of each extended real

@@ -47,18 +47,23 @@ Formula ParseOption(const char* option, const std::string& text,
   }
 }
 
-// A data file read for option `option`; the file reader names every file a
-// matrix file, so the reasons of the other files name theirs (`genitive`:
-// "правой части").
-MatrixData ReadDataFile(const char* option, const std::string& path, const char* genitive) {
+// A data file read for option `option`: `what` names its kind ("файл
+// правой части") where it cannot be opened, `fileMessage` where its content
+// is refused ("Файл правой части \"%1\": %2", given the path and the
+// reader's reason); both are texts of the message catalogue.
+struct DataFileKind {
+  const char* what;
+  const char* fileMessage;
+};
+constexpr DataFileKind kMatrixFile{"файл матрицы", "Файл матрицы \"%1\": %2"};
+constexpr DataFileKind kRhsFile{"файл правой части", "Файл правой части \"%1\": %2"};
+constexpr DataFileKind kExactFile{"файл точного решения", "Файл точного решения \"%1\": %2"};
+
+MatrixData ReadDataFile(const char* option, const std::string& path, const DataFileKind& kind) {
   try {
-    return ReadMatrixFile(path);
+    return ReadMatrixFile(path, kind.what);
   } catch (const CalcError& e) {
-    std::string message = e.what();
-    const std::string matrix = "матрицы";
-    if (const std::size_t at = message.find(matrix); at != std::string::npos)
-      message.replace(at, matrix.size(), genitive);
-    Refuse(option, message);
+    Refuse(option, e.reason().empty() ? std::string(e.what()) : Say(kind.fileMessage, path, e.reason()));
   }
 }
 
@@ -128,8 +133,8 @@ PreparedProblem PrepareFormula(const ProblemKind&, const CalcRequest& r, Problem
 
 // A vector from a file: one row or one column of `count` values.
 std::shared_ptr<MatrixData> ReadVector(const char* option, const std::string& path,
-                                       const char* genitive, int count, const char* what) {
-  auto data = std::make_shared<MatrixData>(ReadDataFile(option, path, genitive));
+                                       const DataFileKind& kind, int count, const char* what) {
+  auto data = std::make_shared<MatrixData>(ReadDataFile(option, path, kind));
   if (data->rows != 1 && data->cols != 1)
     Refuse(option, Say("в файле %1 матрица %2 x %3, а нужен вектор (одна строка или один столбец)", path,
                        IntToStr(data->rows), IntToStr(data->cols)));
@@ -197,12 +202,12 @@ OwnData ReadOwnData(const ParamTexts& t) {
   data.matrixPath = t.matrix;
   data.rhsPath = t.rhsFile;
   data.exactPath = t.exactFile;
-  auto A = std::make_shared<const MatrixData>(ReadDataFile("matrix", t.matrix, "матрицы"));
+  auto A = std::make_shared<const MatrixData>(ReadDataFile("matrix", t.matrix, kMatrixFile));
   data.matrix = A;
-  data.rhs = ReadVector("rhs-file", t.rhsFile, "правой части", A->rows,
+  data.rhs = ReadVector("rhs-file", t.rhsFile, kRhsFile, A->rows,
                         Say("по числу строк матрицы %1", t.matrix).c_str());
   if (!t.exactFile.empty())
-    data.exact = ReadVector("exact-file", t.exactFile, "точного решения", A->cols,
+    data.exact = ReadVector("exact-file", t.exactFile, kExactFile, A->cols,
                             Say("по числу столбцов матрицы %1", t.matrix).c_str());
   return data;
 }

@@ -153,7 +153,7 @@ TEST(ProblemRun, RefusalsNameTheRuleAndKeepThePreviousRun) {
 
 // The own problems' refusals name their field apart from the message, with
 // the reason in the window's words and, for a formula, the position; a data
-// file names its own kind of file.
+// file names its own kind of file, in either language.
 TEST(ProblemRun, OwnProblemRefusalsCarryTheFieldReasonAndPosition) {
   ScopedTempDir tmp("problems");
   const std::string dir = tmp.path();
@@ -164,6 +164,7 @@ TEST(ProblemRun, OwnProblemRefusalsCarryTheFieldReasonAndPosition) {
     void (*change)(ParamTexts&, const std::string&);
     const char *field, *message, *reason;
     int position;
+    Language language = Language::kRussian;
   } cases[] = {
       {[](ParamTexts& t, const std::string&) { t.kernel = "1/((x-s)^2*100+1"; t.exact = "s"; },
        "kernel", "--kernel: позиция 17: ожидалась ')'", "позиция 17: ожидалась ')'", 17},
@@ -180,9 +181,19 @@ TEST(ProblemRun, OwnProblemRefusalsCarryTheFieldReasonAndPosition) {
        "Не удалось открыть файл точного решения", 0},
       {[](ParamTexts& t, const std::string& d) { t.matrix = d + "/bad.txt"; t.rhsFile = d + "/u.txt"; },
        "matrix", "--matrix: Файл матрицы \"", "Файл матрицы \"", 0},
+      {[](ParamTexts& t, const std::string& d) { t.matrix = d + "/A.txt"; t.rhsFile = d + "/bad.txt"; },
+       "rhs-file", "--rhs-file: Right-hand side file \"", "Right-hand side file \"", 0, Language::kEnglish},
+      {[](ParamTexts& t, const std::string& d) {
+         t.matrix = d + "/A.txt";
+         t.rhsFile = d + "/u.txt";
+         t.exactFile = d + "/none.txt";
+       },
+       "exact-file", "--exact-file: Cannot open the exact solution file",
+       "Cannot open the exact solution file", 0, Language::kEnglish},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
+    const ScopedLanguage language(c.language);
     ParamTexts t;
     c.change(t, dir);
     CalcState s;

@@ -43,17 +43,12 @@ using solva::testing::VisibleText;
 namespace {
 
 // Texts an English window may show as they stand, whatever the language:
-//   - the problems' formulas and exact solutions (ProblemKinds), data
-//     written in formulas;
-//   - the names of the methods as the noise page's method boxes give them
-//     (nameRu).
-// The core's other texts (the rules' and methods' names, the parameter
-// titles, the problems' titles and size rules, refusals) arrive in the
-// window's language and are checked with the window's own.
+// the problems' formulas and exact solutions (ProblemKinds), data written
+// in formulas. The core's other texts (the rules' and methods' names, the
+// parameter titles, the problems' titles and size rules, refusals) arrive
+// in the window's language and are checked with the window's own.
 QStringList CoreTexts() {
   QStringList texts;
-  for (int m = 0; m < solva::kMethodCount; ++m)
-    texts << QString::fromUtf8(solva::InfoOf(static_cast<solva::Method>(m)).nameRu);
   for (const solva::ProblemKind& k : solva::ProblemKinds()) {
     texts << QString::fromStdString(k.formula);
     for (const std::string& s : k.solutions) texts << QString::fromStdString(s);

@@ -120,7 +120,7 @@ Cell ShareCell(long double share, int count) {
 }
 
 QString MethodCaption(Method m) {
-  return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(InfoOf(m).nameRu), QString::fromUtf8(MethodKey(m)));
+  return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(MethodName(m)), QString::fromUtf8(MethodKey(m)));
 }
 
 QString WriteBytes(const QString& path, const QByteArray& bytes) {
