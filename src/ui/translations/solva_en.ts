@@ -861,6 +861,10 @@ error = %1 %</translation>
         <source>Гаусс (пр. ось)</source>
         <translation>Gauss (right axis)</translation>
     </message>
+    <message>
+        <source>кривая</source>
+        <translation>curve</translation>
+    </message>
 </context>
 <context>
     <name>solva::StudyPage</name>
@@ -1056,50 +1060,6 @@ hover: values</translation>
     <message>
         <source>Точное решение Z0</source>
         <translation>Exact solution Z0</translation>
-    </message>
-    <message>
-        <source>«\1» — не целое число от 0 до \2</source>
-        <translation>“\1” is not a whole number from 0 to \2</translation>
-    </message>
-    <message>
-        <source>«\1» — не целое число</source>
-        <translation>“\1” is not a whole number</translation>
-    </message>
-    <message>
-        <source>«\1» — не число</source>
-        <translation>“\1” is not a number</translation>
-    </message>
-    <message>
-        <source>ALFA должно быть конечным числом больше 0, а не \1</source>
-        <translation>ALFA must be a finite number above 0, not \1</translation>
-    </message>
-    <message>
-        <source>пустой или обратный диапазон: «до» (\1) должно быть больше «от» (\2)</source>
-        <translation>empty or reversed range: “to” (\1) must exceed “from” (\2)</translation>
-    </message>
-    <message>
-        <source>нужно не меньше 2 точек, а не \1</source>
-        <translation>at least 2 points are needed, not \1</translation>
-    </message>
-    <message>
-        <source>не больше \1 точек, а не \2</source>
-        <translation>at most \1 points, not \2</translation>
-    </message>
-    <message>
-        <source>шуму правой части нужна погрешность de больше 0 (на странице параметров), а не \1</source>
-        <translation>the noise of the right-hand side needs an error de above 0 (on the parameters page), not \1</translation>
-    </message>
-    <message>
-        <source>шуму оператора нужна погрешность h больше 0 (на странице параметров), а не \1</source>
-        <translation>the noise of the operator needs an error h above 0 (on the parameters page), not \1</translation>
-    </message>
-    <message>
-        <source>шум в операторе задаётся вместе с шумом в правой части</source>
-        <translation>the noise of the operator goes with the noise of the right-hand side</translation>
-    </message>
-    <message>
-        <source>нужно 0 или 1, а не «\1»</source>
-        <translation>0 or 1 is needed, not “\1”</translation>
     </message>
 </context>
 <context>
