@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 #include "run/param_table.h"
 
 namespace solva {
@@ -66,14 +67,14 @@ void RunCalcJob(CalcJob& job) {
     job.outcome = CalcJob::Outcome::kCancelled;
   } catch (const CalcError& e) {
     job.error = FieldMessage(e, job.texts);
+    job.errorField = QString::fromStdString(e.field());
     if (!e.reason().empty()) {
-      job.errorField = QString::fromStdString(e.field());
       job.errorReason = QString::fromStdString(e.reason());
       job.errorPosition = e.position();
     }
     job.outcome = CalcJob::Outcome::kFault;
   } catch (const std::bad_alloc&) {
-    job.error = QStringLiteral("Out of memory");
+    job.error = QString::fromStdString(Say("Недостаточно памяти"));
     job.outcome = CalcJob::Outcome::kFault;
   } catch (const std::exception& e) {
     job.error = QString::fromStdString(e.what());

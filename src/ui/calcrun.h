@@ -28,9 +28,10 @@ struct CalcJob {
   Progress progress;
   Outcome outcome = Outcome::kRunning;
   QString error;  // the fault's message (kFault)
-  // A refusal of one field that tells its reason apart (CalcError::reason):
-  // the field's option name ("kernel"), the reason without the field's name
-  // and the position in the field's text (1-based; 0 for none).
+  // The refused field's option name ("n", "kernel"; CalcError::field), and
+  // for a refusal that tells its reason apart (CalcError::reason) the reason
+  // without the field's name and the position in the field's text (1-based;
+  // 0 for none).
   QString errorField;
   QString errorReason;
   int errorPosition = 0;

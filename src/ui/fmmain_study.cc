@@ -203,13 +203,13 @@ void fmMain::Refuse(const QString& coreMessage, const QString& option, const QSt
                     int position) {
   QStringList names;
   QString message, field, caption;
-  if (!option.isEmpty() && FieldOfOption(option, &field, &caption)) {
+  if (!option.isEmpty() && !reason.isEmpty() && FieldOfOption(option, &field, &caption)) {
     // The core told the field and its reason apart: the field's caption,
     // then the reason.
     names << field;
     message = caption + QStringLiteral(": ") + reason;
   } else {
-    message = WindowMessage(coreMessage, &names);
+    message = WindowMessage(coreMessage, &names, option);
   }
   // A field whose text the integer reading refused: the one holding the
   // quoted text.

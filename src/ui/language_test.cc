@@ -95,6 +95,8 @@ class LanguageTest : public QObject {
   void qtTextsFollowTheLanguage();
   void englishPagesHaveNoRussian();
   void englishWindowHasNoRussian();
+  void englishRefusalsMarkTheirFields_data();
+  void englishRefusalsMarkTheirFields();
   void russianTextsStayWithoutTranslation_data();
   void russianTextsStayWithoutTranslation();
 
@@ -283,6 +285,37 @@ void LanguageTest::englishWindowHasNoRussian() {
   QVERIFY2(!why.isEmpty() && !solva::testing::HasCyrillic(why), qPrintable(why));
   russian = CyrillicTexts(w.get(), allowed);
   QVERIFY2(russian.empty(), qPrintable(List(russian)));
+}
+
+void LanguageTest::englishRefusalsMarkTheirFields_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("marked");
+  QTest::newRow("n below 2") << "meScoInt" << "1" << QStringList{"meScoInt"};
+  QTest::newRow("m below n") << "meScoRig" << "20" << QStringList{"meScoRig"};
+  QTest::newRow("a = b") << "meLimDn" << "0.0" << QStringList{"meLimUp", "meLimDn"};
+  QTest::newRow("c = d") << "meLimRt" << "-2.0" << QStringList{"meLimLf", "meLimRt"};
+}
+
+void LanguageTest::englishRefusalsMarkTheirFields() {
+  // A refused parameter is told in English and its fields are marked, as in
+  // the Russian window: the field comes from the core's refusal, not from
+  // the words of its message.
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  QFETCH(QStringList, marked);
+  QVERIFY(solva::InstallTranslators(Language::kEnglish));
+  solva::fmMain w;
+  QStringList errors;
+  w.setErrorReporter([&errors](const QString& message) { errors << message; });
+  w.findChild<QLineEdit*>(field)->setText(text);
+  w.startCalculation();
+  w.waitForCalculation();
+  QCOMPARE(errors.size(), 1);
+  QVERIFY2(!solva::testing::HasCyrillic(errors.front()), qPrintable(errors.front()));
+  for (const QString& name : marked)
+    QVERIFY2(w.findChild<QLineEdit*>(name)->property("refused").toBool(), qPrintable(name));
+  QCOMPARE(w.findChild<QTabWidget*>("pcPage")->currentWidget(), w.findChild<QWidget*>("tsParamSet"));
 }
 
 void LanguageTest::russianTextsStayWithoutTranslation_data() {

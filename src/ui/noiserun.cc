@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "problem/fpfault.h"
+#include "problem/messages.h"
 
 namespace solva {
 
@@ -26,7 +27,7 @@ void RunNoiseJob(NoiseJob& job) {
     job.error = QString::fromStdString(e.what());
     job.outcome = NoiseJob::Outcome::kFault;
   } catch (const std::bad_alloc&) {
-    job.error = QStringLiteral("Out of memory");
+    job.error = QString::fromStdString(Say("Недостаточно памяти"));
     job.outcome = NoiseJob::Outcome::kFault;
   } catch (const std::exception& e) {
     job.error = QString::fromStdString(e.what());

@@ -9,6 +9,7 @@
 
 #include "problem/fpfault.h"
 #include "problem/kernels.h"
+#include "problem/messages.h"
 #include "study/noise.h"
 #include "problem/progress.h"
 
@@ -135,7 +136,7 @@ void RunStudyJob(StudyJob& job) {
     job.error = QString::fromStdString(e.what());
     job.outcome = StudyJob::Outcome::kFault;
   } catch (const std::bad_alloc&) {
-    job.error = QStringLiteral("Out of memory");
+    job.error = QString::fromStdString(Say("Недостаточно памяти"));
     job.outcome = StudyJob::Outcome::kFault;
   } catch (const std::exception& e) {
     job.error = QString::fromStdString(e.what());

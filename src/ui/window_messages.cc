@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "problem/messages.h"
 #include "study/study_text.h"
 
 namespace solva {
@@ -32,12 +33,19 @@ const OptionField kOptionFields[] = {
 // The window's text in its language (the source texts are Russian).
 QString Translated(const char* text) { return QCoreApplication::translate("solva::WindowMessages", text); }
 
-// The Russian refusals of the parameters and the fields they concern, by
-// the start of the message.
-struct Prefix {
-  const char* start;
+// The fields of the parameters page that a refusal naming the core's field
+// `option` concerns: a = b is refused as b, c = d as d.
+struct ParamField {
+  const char* option;
   QStringList fields;
 };
+
+// The start of the catalogue's message `key` in the current language, up to
+// its first value (%1).
+QString StartOf(const char* key) {
+  const std::string marked = Say(key, "\x01", "\x01", "\x01", "\x01");
+  return QString::fromStdString(marked.substr(0, marked.find('\x01')));
+}
 
 }  // namespace
 
@@ -51,7 +59,7 @@ bool FieldOfOption(const QString& option, QString* field, QString* caption) {
   return false;
 }
 
-QString WindowMessage(const QString& coreMessage, QStringList* fields) {
+QString WindowMessage(const QString& coreMessage, QStringList* fields, const QString& option) {
   if (fields != nullptr) fields->clear();
   for (const OptionField& o : kOptionFields) {
     const QString prefix = QString::fromUtf8(o.option) + QStringLiteral(": ");
@@ -59,18 +67,22 @@ QString WindowMessage(const QString& coreMessage, QStringList* fields) {
     if (fields != nullptr) *fields << QString::fromUtf8(o.field);
     return Translated(o.caption) + QStringLiteral(": ") + coreMessage.mid(prefix.size());
   }
-  const Prefix kPrefixes[] = {
-      {"Число точек дискретизации интеграла", {"meScoInt"}},
-      {"Число точек дискретизации правой части", {"meScoRig"}},
-      {"Нижний (a) и верхний (b)", {"meLimUp", "meLimDn"}},
-      {"Левая (c) и правая (d)", {"meLimLf", "meLimRt"}},
-      {"Задача с n=", {"meScoInt", "meScoRig"}},
+  if (fields == nullptr) return coreMessage;
+  const ParamField kParamFields[] = {
+      {"n", {"meScoInt"}},
+      {"m", {"meScoRig"}},
+      {"b", {"meLimUp", "meLimDn"}},
+      {"d", {"meLimLf", "meLimRt"}},
   };
-  for (const Prefix& p : kPrefixes) {
-    if (!coreMessage.startsWith(QString::fromUtf8(p.start))) continue;
-    if (fields != nullptr) *fields = p.fields;
+  for (const ParamField& p : kParamFields) {
+    if (option != QLatin1String(p.option)) continue;
+    *fields = p.fields;
     return coreMessage;
   }
+  // A size refused for its memory names no field: n and m.
+  if (coreMessage.startsWith(StartOf("Задача с n=%1, m=%2 требует %3 МБ памяти, а допустимо не более %4 МБ "
+                                     "(половина физической памяти): уменьшите n или m")))
+    *fields = QStringList{QStringLiteral("meScoInt"), QStringLiteral("meScoRig")};
   return coreMessage;
 }
 

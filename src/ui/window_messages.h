@@ -16,8 +16,11 @@ namespace solva {
 // `fields` receives the objectName of every field the refusal concerns, so
 // that the window can mark them (n and m for a size refused for its memory,
 // a and b when they coincide, ...); it stays empty when the message names no
-// field.
-QString WindowMessage(const QString& coreMessage, QStringList* fields = nullptr);
+// field. `option` is the field the core named (CalcError::field, "n"), if
+// any; the refusals of the parameters page are found by it or, for those
+// that name no field, by their start in the current language.
+QString WindowMessage(const QString& coreMessage, QStringList* fields = nullptr,
+                      const QString& option = QString());
 
 // The window's field for the command line's option `option` (its name
 // without dashes, as CalcError::field gives it): its objectName and caption.
