@@ -51,8 +51,11 @@ void fmMain::setErrorReporter(ErrorReporter reporter) { reportError_ = std::move
 void fmMain::setInfoReporter(ErrorReporter reporter) { inform_ = std::move(reporter); }
 
 void fmMain::LanguageChosen(Language language) {
-  // Said in both languages: the user may not read the one shown now.
-  if (!RememberLanguage(language)) {
+  // Said in both languages: the user may not read the one shown now. The
+  // window's own language is remembered without a word: nothing changes.
+  const bool remembered = RememberLanguage(language);
+  if (remembered && language == CurrentLanguage()) return;
+  if (!remembered) {
     // Not remembered: the menu shows the language of the window again.
     const char* current = CurrentLanguage() == Language::kEnglish ? "LanguageEn1" : "LanguageRu1";
     if (QAction* item = menuBar()->findChild<QAction*>(QLatin1String(current))) item->setChecked(true);

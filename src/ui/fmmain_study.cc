@@ -211,13 +211,6 @@ void fmMain::Refuse(const QString& coreMessage, const QString& option, const QSt
   } else {
     message = WindowMessage(coreMessage, &names, option);
   }
-  // A field whose text the integer reading refused: the one holding the
-  // quoted text.
-  if (names.isEmpty() && coreMessage.startsWith(QLatin1Char('\''))) {
-    const QString quoted = coreMessage.section(QLatin1Char('\''), 1, 1);
-    for (const QLineEdit* field : tsParamSet->findChildren<QLineEdit*>())
-      if (field->text() == quoted) names << field->objectName();
-  }
   QWidget* page = nullptr;
   for (const QString& name : names) {
     auto* field = findChild<QLineEdit*>(name);

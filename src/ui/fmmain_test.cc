@@ -796,6 +796,11 @@ void FmMainTest::languageMenuRemembersTheChoice() {
     QCOMPARE(en->isChecked(), c.chosen == solva::Language::kEnglish);
     // The texts change only with the next start.
     QCOMPARE(Find<QTabWidget>(*window, "pcPage")->tabText(0), tab);
+    // Back to the window's own language: remembered, and nothing to say.
+    const char* own = c.shown == solva::Language::kEnglish ? "LanguageEn1" : "LanguageRu1";
+    window->findChild<QAction*>(own)->trigger();
+    QCOMPARE(solva::RememberedLanguage(), std::optional<solva::Language>(c.shown));
+    QCOMPARE(infos.size(), 1);
     window.reset();
   }
   solva::RemoveTranslators();

@@ -27,11 +27,10 @@ std::vector<std::unique_ptr<QTranslator>>& Installed() {
 }  // namespace
 
 std::optional<Language> LanguageFromCode(const std::string& code) {
-  if (code == "ru") return Language::kRussian;
-  if (code == "en") return Language::kEnglish;
-  return std::nullopt;
+  Language language;
+  if (!ParseLanguage(code, &language)) return std::nullopt;
+  return language;
 }
-
 
 const char* LanguageName(Language language) {
   return language == Language::kEnglish ? "English" : "Русский";
